@@ -1,0 +1,22 @@
+# Warnings, sanitizers and the helper that declares one test binary per folder.
+add_library(ft_options INTERFACE)
+target_compile_options(ft_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(FT_WARNINGS_AS_ERRORS)
+  target_compile_options(ft_options INTERFACE -Werror)
+endif()
+target_include_directories(ft_options INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+
+if(FT_SANITIZE)
+  string(REPLACE ";" "," _ft_san "${FT_SANITIZE}")
+  add_compile_options(-fsanitize=${_ft_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_ft_san})
+endif()
+
+# ft_test(<label> <name> SOURCES ... LIBS ...): a GoogleTest binary whose tests carry the label.
+function(ft_test label name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ft_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()

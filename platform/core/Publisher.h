@@ -1,0 +1,122 @@
+#pragma once
+
+// Publishers and subscribers: how a change reaches the machines that watch it.
+//
+// A publisher (one per entity, task or other observable object) holds an intrusive list of
+// subscribers. publish() calls them at once, in the order they subscribed, with the attribute id
+// and, for a collection, a pointer to the changed key. Nothing is queued.
+//
+// Delivery is safe against its own handlers. A handler may
+//   - remove any subscriber, itself or the next one: every live cursor over the list is moved
+//     past a subscriber before it is unlinked;
+//   - add subscribers: they are not called for the change being delivered, only for later ones;
+//   - publish again (nested delivery has its own cursor);
+//   - destroy the publisher: its destructor detaches the cursors, and delivery stops.
+// The key pointer refers to a copy owned by the mutator that publishes, so it stays valid while
+// every handler runs, whatever the handlers remove.
+//
+// An exception that escapes a handler ends the process after saying what it was: a handler that
+// failed half-way has left state that nothing can trust.
+//
+// Each subscriber may carry the set of attributes its dispatch table handles. The publisher keeps
+// the union of those sets, so an attribute that nobody watches costs one bit test, however many
+// subscribers there are.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Export.h"
+
+namespace Pellix {
+
+using AttrId = std::uint32_t;
+
+// One change: the attribute and, for a collection member, the changed key (else null).
+struct Change {
+  AttrId attr;
+  void const* key;
+};
+
+// A set of attribute ids, built once per dispatch table.
+class WatchMask {
+ public:
+  static constexpr AttrId kLimit = 1024;  // ids at or above this are always delivered
+  constexpr WatchMask() = default;
+  constexpr void add(AttrId id) {
+    if (id < kLimit)
+      bits_[id / 64] |= std::uint64_t(1) << (id % 64);
+    else
+      high_ = true;
+  }
+  constexpr bool test(AttrId id) const {
+    return id < kLimit ? (bits_[id / 64] >> (id % 64)) & 1 : high_;
+  }
+  constexpr void merge(WatchMask const& o) {
+    for (unsigned i = 0; i < kWords; ++i) bits_[i] |= o.bits_[i];
+    high_ = high_ || o.high_;
+  }
+  void setAll();
+
+ private:
+  static constexpr unsigned kWords = kLimit / 64;
+  std::uint64_t bits_[kWords] = {};
+  bool high_ = false;
+};
+
+class Publisher;
+
+class PELLIX_EXPORT Subscriber {
+ public:
+  using Callback = void (*)(Subscriber&, Change const&);
+  // `mask` (static storage, or null for every attribute) limits what reaches `callback`.
+  Subscriber(Callback callback, WatchMask const* mask) : callback_(callback), mask_(mask) {}
+  Subscriber(Subscriber const&) = delete;
+  Subscriber& operator=(Subscriber const&) = delete;
+  ~Subscriber();
+
+  Publisher* publisher() const { return publisher_; }
+  bool subscribed() const { return publisher_ != nullptr; }
+
+ private:
+  friend class Publisher;
+  Callback callback_;
+  WatchMask const* mask_;
+  Publisher* publisher_ = nullptr;
+  Subscriber* prev_ = nullptr;
+  Subscriber* next_ = nullptr;
+  std::uint64_t epoch_ = 0;
+};
+
+class PELLIX_EXPORT Publisher {
+ public:
+  Publisher() = default;
+  Publisher(Publisher const&) = delete;
+  Publisher& operator=(Publisher const&) = delete;
+  ~Publisher();
+
+  // Appends `s` (which must not be subscribed elsewhere). The flag is kept for the callers that
+  // pass it; it changes nothing.
+  void subscriberAdd(Subscriber& s, bool = false);
+  // Removes `s` if it is subscribed here; nothing otherwise.
+  void subscriberRemove(Subscriber& s);
+  bool hasSubscribers() const { return head_ != nullptr; }
+  std::size_t subscribers() const;
+
+  // Whether some subscriber watches `attr`: a mutator may skip building a change nobody reads.
+  bool watched(AttrId attr) const;
+
+  void publish(AttrId attr, void const* key = nullptr) {
+    if (head_) deliver(Change{attr, key});
+  }
+
+ private:
+  struct Cursor;
+  struct State;
+  void deliver(Change const& c);
+  void releaseStateIfIdle();
+
+  Subscriber* head_ = nullptr;
+  State* state_ = nullptr;  // only while subscribed or delivering
+};
+
+}  // namespace Pellix
