@@ -9,7 +9,7 @@ namespace Zamo {
 // A directory of named entities of any registered type, such as the active-agent directory.
 class PELLIX_EXPORT Dir : public Entity {
   ZAMO_ENTITY(Dir, "Zamo::Dir");
-  ZAMO_COLLECTION(100, std::string, Pellix::Ptr<Entity>, entry);
+  ZAMO_COLLECTION(266, std::string, Pellix::Ptr<Entity>, entry);
 
  public:
   explicit Dir(std::string const& name = {}) : Entity(name) {}

@@ -237,6 +237,15 @@ Pellix::Ptr<typename Tag::Member> entityCollDel(typename Tag::Class& e,
   static constexpr char const* zamoTypeName = qualifiedName; \
   ZAMO_MEMBERS_BEGIN()
 
+// Opens an entity class derived from another entity class: its member list continues the
+// base's, so reflection, the copier and the mirrors see the attributes of both.
+#define ZAMO_DERIVED_ENTITY(Type, Base, qualifiedName)       \
+ public:                                                     \
+  using Self = Type;                                         \
+  static constexpr char const* zamoTypeName = qualifiedName; \
+  using Base::zamoMember;                                    \
+  static constexpr int zamoMemberBase_ = __COUNTER__ - int(::Zamo::memberCount<Base>())
+
 #define ZAMO_TAG_COMMON_(ID, name_, KIND)              \
   using Class = Self;                                  \
   static constexpr ::Zamo::AttrId id = ID;             \

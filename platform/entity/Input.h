@@ -34,6 +34,21 @@ struct On {
   static constexpr bool actsWhenMarked = (Flags & evenIfMarked) != 0;
 };
 
+// Picks one overload of a handler name for a row: keyed<Self, Tag>(&Self::handleX) is the form
+// that takes the changed key, plain<Self>(&Self::handleX) the one that takes nothing.
+template <class C, class Tag>
+constexpr auto keyed(void (C::*h)(typename Tag::Key const&)) {
+  return h;
+}
+template <class C, class Tag>
+constexpr auto keyed(void (C::*h)(typename Tag::Key)) {
+  return h;
+}
+template <class C>
+constexpr auto plain(void (C::*h)()) {
+  return h;
+}
+
 template <class>
 struct MemberClass;
 template <class C, class R, class... A>

@@ -149,12 +149,17 @@ AttrInfo attrInfo(Tag) {
 
 // Registration helpers: each returns the description of one type.
 template <class T>
-std::shared_ptr<TypeInfo> entityType() {
-  auto info = std::make_shared<TypeInfo>(T::zamoTypeName, std::type_index(typeid(T)));
+std::shared_ptr<TypeInfo> entityType(char const* name = nullptr) {
+  std::string n;
+  if constexpr (requires { T::zamoTypeName; })
+    n = name ? name : T::zamoTypeName;
+  else
+    n = name;
+  auto info = std::make_shared<TypeInfo>(n, std::type_index(typeid(T)));
   forEachMember<T>([&](auto tag) { info->attrs_.push_back(detail::attrInfo<T>(tag)); });
   if constexpr (std::is_constructible_v<T, std::string const&>) {
     info->create_ = [](Args const& args) -> Pellix::Ptr<PtrInterface> {
-      return make<T>(argAs<std::string>(args, 0, T::zamoTypeName));
+      return make<T>(argAs<std::string>(args, 0, "name"));
     };
   } else if constexpr (std::is_default_constructible_v<T>) {
     info->create_ = [](Args const&) -> Pellix::Ptr<PtrInterface> { return make<T>(); };
@@ -164,11 +169,16 @@ std::shared_ptr<TypeInfo> entityType() {
 
 // A machine or other counted class: created by `factory` from reflective arguments.
 template <class T, class... A, class F>
-std::shared_ptr<TypeInfo> classType(F factory) {
-  auto info = entityType<T>();
-  info->create_ = [factory](Args const& args) -> Pellix::Ptr<PtrInterface> {
+std::shared_ptr<TypeInfo> classType(char const* name, F factory) {
+  auto info = entityType<T>(name);
+  std::string n = info->name();
+  info->create_ = [factory, n](Args const& args) -> Pellix::Ptr<PtrInterface> {
+    if (args.size() != sizeof...(A)) {
+      throwConversionException(n + ": expected " + std::to_string(sizeof...(A)) +
+                               " arguments, got " + std::to_string(args.size()));
+    }
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return Pellix::Ptr<PtrInterface>(factory(argAs<A>(args, I, T::zamoTypeName)...));
+      return Pellix::Ptr<PtrInterface>(factory(argAs<A>(args, I, n)...));
     }
     (std::index_sequence_for<A...>{});
   };
@@ -206,7 +216,11 @@ std::shared_ptr<TypeInfo> withOperation(std::shared_ptr<TypeInfo> info, std::str
 // A value type or enumeration: printed and parsed by name.
 template <class T>
 std::shared_ptr<TypeInfo> valueType(char const* name = nullptr) {
-  std::string n = name ? name : T::zamoTypeName;
+  std::string n;
+  if constexpr (requires { T::zamoTypeName; })
+    n = name ? name : T::zamoTypeName;
+  else
+    n = name;
   auto info = std::make_shared<TypeInfo>(n, std::type_index(typeid(T)));
   info->print_ = [n](std::any const& v) {
     if (auto const* t = std::any_cast<T>(&v)) return toStrep(*t);

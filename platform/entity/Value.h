@@ -83,6 +83,24 @@ T parseValueFields(CharRange& in) {
   return v;
 }
 
+// Writes one field of a value; a value with a range rule is checked, and keeps its old field when
+// the new one breaks the rule.
+template <class V, class F>
+void fieldSet(V& self, F& field, F const& v) {
+  if constexpr (requires { self.zamoValidate(); }) {
+    F old = field;
+    field = v;
+    try {
+      self.zamoValidate();
+    } catch (...) {
+      field = old;
+      throw;
+    }
+  } else {
+    field = v;
+  }
+}
+
 template <ValueType T>
 struct TextForm<T> {
   static void print(std::string& out, T const& v) { printValueFields(out, v); }
@@ -165,15 +183,15 @@ struct TextForm<E> {
   friend std::size_t zamoHash(Type const& v) { return ::Zamo::hashValue(v); } \
   ZAMO_MEMBERS_BEGIN()
 
-#define ZAMO_FIELD(T, name, ...)                          \
- public:                                                  \
-  T const& name() const { return name##_; }               \
-  void name##Is(T const& v) { name##_ = v; }              \
-  static constexpr auto zamoMember(ZAMO_MEMBER_INDEX()) { \
-    return ::Zamo::Field<Self, T>{#name, &Self::name##_}; \
-  }                                                       \
-                                                          \
- private:                                                 \
+#define ZAMO_FIELD(T, name, ...)                                     \
+ public:                                                             \
+  T const& name() const { return name##_; }                          \
+  void name##Is(T const& v) { ::Zamo::fieldSet(*this, name##_, v); } \
+  static constexpr auto zamoMember(ZAMO_MEMBER_INDEX()) {            \
+    return ::Zamo::Field<Self, T>{#name, &Self::name##_};            \
+  }                                                                  \
+                                                                     \
+ private:                                                            \
   T name##_ { __VA_ARGS__ }
 
 // Names for the values of an enumeration, for its text form.
