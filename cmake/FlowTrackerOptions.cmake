@@ -18,5 +18,7 @@ function(ft_test label name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ft_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test may use only inline parts of a library whose loading registers its types: keep it.
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
