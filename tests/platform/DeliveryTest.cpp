@@ -94,9 +94,8 @@ TEST(Collection, WalkEndsWhenEveryVisitReaddsItsKey) {
   for (char c = 'a'; c <= 'e'; ++c) set.set(std::string(1, c));
   int visits = 0;
   for (auto const& k : set) {
-    std::string key = k;
-    set.erase(key);
-    set.set(key);
+    set.erase(k);  // the entry walked stays readable until the walk moves on
+    set.set(k);
     ++visits;
   }
   EXPECT_EQ(visits, 5);
