@@ -30,7 +30,29 @@ class Tree : public Zamo::Entity {
   explicit Tree(std::string const& name) : Zamo::Entity(name) {}
 };
 
-ZAMO_MODULE(TestTypes, Zamo::entityType<Tree>(), Zamo::entityType<Leaf>());
+// A counted class with reflected state and an operation, created by a factory.
+class Gauge : public Zamo::PtrInterface {
+ public:
+  using Self = Gauge;
+  ZAMO_MEMBERS_BEGIN();
+  ZAMO_STATE(bool, muted, false);
+
+ public:
+  explicit Gauge(unsigned start) : level_(start) {}
+  unsigned raise(unsigned by) { return level_ += by; }
+
+ private:
+  unsigned level_;
+};
+
+std::shared_ptr<Zamo::TypeInfo> gaugeType() {
+  auto info = Zamo::classType<Gauge, unsigned>(
+      "Test::Gauge", [](unsigned start) { return Zamo::make<Gauge>(start); });
+  Zamo::addOperation<&Gauge::raise>(*info, "raise", &Gauge::raise);
+  return info;
+}
+
+ZAMO_MODULE(TestTypes, Zamo::entityType<Tree>(), Zamo::entityType<Leaf>(), gaugeType());
 
 // A machine that records what reaches it and can be told to misbehave.
 class Watcher : public Zamo::PtrInterface {
@@ -166,6 +188,20 @@ TEST(Reflection, AttributesByName) {
   auto made = Zamo::createByName("Test::Tree", {std::string("n")});
   EXPECT_EQ(made->fwkType(), "Test::Tree");
   EXPECT_THROW(Zamo::createByName("Test::Tree", {5}), Zamo::ConversionException);
+}
+
+TEST(Reflection, ClassesCreatedWithArgumentsAndOperationsCalledByName) {
+  auto g = Zamo::createByName("Test::Gauge", {5u});
+  EXPECT_EQ(std::any_cast<unsigned>(Zamo::call(*g, "raise", {2u})), 7u);
+  EXPECT_THROW(Zamo::call(*g, "raise", {std::string("2")}), Zamo::ConversionException);
+  EXPECT_THROW(Zamo::call(*g, "raise", {}), Zamo::ConversionException);
+  EXPECT_THROW(Zamo::call(*g, "lower", {1u}), Zamo::NameException);
+  EXPECT_EQ(std::any_cast<unsigned>(Zamo::call(*g, "raise", {0u})),
+            7u);  // failures changed nothing
+  Zamo::attributeIs(*g, "muted", "True");
+  EXPECT_TRUE(static_cast<Gauge&>(*g).muted());
+  EXPECT_THROW(Zamo::createByName("Test::Gauge", {}), Zamo::ConversionException);
+  EXPECT_THROW(Zamo::createByName("Test::Nothing", {}), Zamo::NameException);
 }
 
 TEST(Dir, CreateAndDeleteEntries) {
