@@ -28,6 +28,12 @@ void useLocking() {
 
 }  // namespace
 
+namespace {
+thread_local EventLoop* currentLoop = nullptr;
+}  // namespace
+
+EventLoop* EventLoop::current() { return currentLoop; }
+
 EventLoop::EventLoop(bool zamoEventLoop)
     : scheduler_(TaskSchedulerRoot::findOrCreateScheduler()), zamoEventLoop_(zamoEventLoop) {
   ZAMO_ASSERT(!scheduler_->hasWakeup(), "one event loop per thread");
@@ -35,6 +41,7 @@ EventLoop::EventLoop(bool zamoEventLoop)
   base_ = event_base_new();
   if (!base_) throw std::runtime_error("event loop: cannot make an event base");
   tasks_ = evtimer_new(base_, &EventLoop::onTasks, this);
+  currentLoop = this;
   if (!tasks_) {
     event_base_free(base_);
     throw std::runtime_error("event loop: cannot make its task event");
@@ -44,6 +51,7 @@ EventLoop::EventLoop(bool zamoEventLoop)
 }
 
 EventLoop::~EventLoop() {
+  if (currentLoop == this) currentLoop = nullptr;
   scheduler_->wakeupIs({});
   event_free(tasks_);
   event_base_free(base_);

@@ -27,6 +27,10 @@ class PELLIX_EXPORT EventLoop : public Zamo::PtrInterface {
   explicit EventLoop(bool zamoEventLoop = false);
   ~EventLoop() override;
 
+  // The loop made on the calling thread and still alive, or null: services that run on "the
+  // agent's loop" find it here when they are not handed one.
+  static EventLoop* current();
+
   // Runs until stop() or breakLoop(), also when nothing is left to wait for.
   void run();
   // Waits until something is ready (a waiting task counts), handles it, and returns; returns at
