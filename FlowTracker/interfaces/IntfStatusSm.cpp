@@ -1,0 +1,176 @@
+#include "FlowTracker/interfaces/IntfStatusSm.h"
+
+#include <string>
+#include <utility>
+
+#include "FlowTracker/root/ConfigSmBase.h"
+#include "FlowTracker/root/LogMessages.h"
+#include "platform/entity/Errors.h"
+#include "platform/net/EthIntfId.h"
+#include "platform/net/PortChannelIntfId.h"
+#include "platform/net/SubIntfId.h"
+
+namespace FlowTracking {
+
+namespace {
+
+// One direction of the assignment: the configuration's bindings, the hardware entries, the
+// removal step an agent may override, and the word the log messages carry.
+struct Ingress {
+  using Binding = Config::flowTrackerIntfConfigAttr;
+  using Entry = HwFlowTracking::Config::hwIntfFtConfigAttr;
+  static constexpr auto cleanup = &IntfStatusSm::doCleanup;
+  static constexpr char const* word = "ingress";
+};
+
+struct Egress {
+  using Binding = Config::flowTrackerEgressIntfConfigAttr;
+  using Entry = HwFlowTracking::Config::hwEgressIntfFtConfigAttr;
+  static constexpr auto cleanup = &IntfStatusSm::doEgressCleanup;
+  static constexpr char const* word = "egress";
+};
+
+std::string trackerOf(HwFlowTracking::IntfFtConfig const& entry) {
+  return entry.ftConfig() ? entry.ftConfig()->name() : std::string();
+}
+
+template <class D>
+void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
+  auto const& id = sm.intfId();
+  auto& hw = *sm.hwConfig();
+  auto const binding = Zamo::collGet<typename D::Binding>(*sm.config(), id);
+  if (auto const entry = Zamo::collGet<typename D::Entry>(hw, id); entry && binding) {
+    std::string const old = trackerOf(*entry);
+    if (old != binding->ftName()) {
+      FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s ftName changed from %s to %s",
+               D::word, id, old, binding->ftName());
+      (sm.*D::cleanup)();
+    } else if (entry->ftConfig() != hw.hwFtConfig(old)) {
+      // The entry outlived the hardware tracker it names; a tracker of that name now may hold
+      // another id.
+      FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s refers to an earlier tracker %s",
+               D::word, id, old);
+      (sm.*D::cleanup)();
+    }
+  }
+  if (!binding || !linkUp || !fwdModelValid) {
+    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s binding %s linkUp %s fwdModel %s",
+             D::word, id, bool(binding), linkUp, fwdModelValid);
+    (sm.*D::cleanup)();
+    return;
+  }
+  auto const tracker = hw.hwFtConfig(binding->ftName());
+  if (!tracker) {
+    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s tracker %s not in hardware",
+             D::word, id, binding->ftName());
+    (sm.*D::cleanup)();
+    return;
+  }
+  if (Zamo::collGet<typename D::Entry>(hw, id)) return;
+  Zamo::entityCollIs<typename D::Entry>(hw, id, Pellix::Ptr<HwFlowTracking::FtConfig const>(tracker),
+                                        binding->sampleMode());
+  ConfigSmBase const& root = *sm.configSm();
+  if (!root.ftLogDisabled()) {
+    Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), binding->ftName(), id,
+              D::word);
+  }
+  FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s added %s tracker %s", D::word, id,
+           binding->ftName());
+}
+
+template <class D>
+void cleanup(IntfStatusSm& sm) {
+  auto const& id = sm.intfId();
+  auto& hw = *sm.hwConfig();
+  auto const entry = Zamo::collGet<typename D::Entry>(hw, id);
+  if (!entry) return;
+  std::string const name = trackerOf(*entry);
+  Zamo::entityCollDel<typename D::Entry>(hw, id);
+  ConfigSmBase const& root = *sm.configSm();
+  if (!root.ftLogDisabled()) {
+    Zamo::log(trackerInactiveLog(), trackingTypeString(root.ftrType), name, id, D::word);
+  }
+  FT_TRACE(3, "IntfStatusSm::doCleanup %s removed %s tracker %s", D::word, id, name);
+}
+
+}  // namespace
+
+Pellix::Ptr<IntfStatusSm> IntfStatusSm::IntfStatusSmIs(
+    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus) {
+  return Zamo::create<IntfStatusSm>(intfId, config, hwConfig, configSm, intfStatus);
+}
+
+Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
+    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus) {
+  return IntfStatusSm::IntfStatusSmIs(intfId, config, hwConfig, configSm, intfStatus);
+}
+
+IntfStatusSm::IntfStatusSm(Pakto::IntfId intfId, Pellix::Ptr<Config const> config,
+                           Pellix::Ptr<HwFlowTracking::Config> hwConfig, ConfigSmBase* configSm,
+                           Pellix::Ptr<Interface::IntfStatus const> intfStatus)
+    : intfId_(std::move(intfId)),
+      config_(std::move(config)),
+      hwConfig_(std::move(hwConfig)),
+      configSm_(configSm),
+      intfStatus_(std::move(intfStatus)) {}
+
+IntfStatusSm::~IntfStatusSm() {
+  hasNotificationActiveIs(false);
+  zamoDoZombieReactors(true);
+}
+
+void IntfStatusSm::hasNotificationActiveIs(bool on) {
+  if (hasNotificationActive() == on) return;
+  Zamo::PtrInterface::hasNotificationActiveIs(on);
+}
+
+void IntfStatusSm::handleIntfStatusChange() {
+  FT_TRACE(4, "IntfStatusSm::handleIntfStatusChange %s", intfId_);
+  ZAMO_ASSERT(intfStatus_, "intfStatus() not initialized");
+  bool const linkUp = isIntfRunning();
+  bool const fwdModelValid = unsigned(intfStatus_->forwardingModel()) > 6;
+  handleIntfStatusChangeForIngress(linkUp, fwdModelValid);
+  handleIntfStatusChangeForEgress(linkUp, fwdModelValid);
+}
+
+void IntfStatusSm::handleIntfStatusChangeForIngress(bool linkUp, bool fwdModelValid) {
+  decide<Ingress>(*this, linkUp, fwdModelValid);
+}
+
+void IntfStatusSm::handleIntfStatusChangeForEgress(bool linkUp, bool fwdModelValid) {
+  decide<Egress>(*this, linkUp, fwdModelValid);
+}
+
+void IntfStatusSm::doInit() {
+  FT_TRACE(4, "IntfStatusSm::doInit %s", intfId_);
+  initializedIs(true);
+  handleIntfStatusChange();
+}
+
+void IntfStatusSm::doCleanup() { cleanup<Ingress>(*this); }
+
+void IntfStatusSm::doEgressCleanup() { cleanup<Egress>(*this); }
+
+void IntfStatusSm::doCleanupAll() {
+  FT_TRACE(4, "IntfStatusSm::doCleanupAll %s", intfId_);
+  doCleanup();
+  doEgressCleanup();
+}
+
+bool IntfStatusSm::isIntfRunning() {
+  FT_TRACE(3, "IntfStatusSm::isIntfRunning not implemented");
+  ZAMO_ASSERT(false, "IntfStatusSm::isIntfRunning not implemented");
+  return false;
+}
+
+bool isLag(Pakto::IntfId const& intfId) {
+  return Pakto::PortChannelIntfId::isPortChannelIntfId(intfId);
+}
+bool isEthernet(Pakto::IntfId const& intfId) { return Pakto::EthIntfId::isEthIntfId(intfId); }
+bool isSubIntf(Pakto::IntfId const& intfId) { return Pakto::SubIntfId::isSubIntfId(intfId); }
+
+}  // namespace FlowTracking

@@ -1,0 +1,365 @@
+#pragma once
+
+#include <string>
+
+#include "FlowTracker/interfaces/EthIntfStatusSm.h"
+#include "FlowTracker/interfaces/LagIntfStatusSm.h"
+#include "FlowTracker/interfaces/SubIntfStatusSm.h"
+#include "FlowTracker/root/Capabilities.h"
+#include "FlowTracker/root/FtIdEntry.h"
+#include "FlowTracker/root/FtNameToIntfIdMap.h"
+#include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
+#include "FlowTracker/root/Machine.h"
+#include "FlowTracker/tracker/FtConfigSm.h"
+#include "model/FlowTracking/Config.h"
+#include "model/FlowTracking/Status.h"
+#include "model/HwFlowTracking/Capabilities.h"
+#include "model/HwFlowTracking/Config.h"
+#include "model/Interface/AllEthPhyIntfStatusDir.h"
+#include "model/Interface/AllIntfStatusDir.h"
+#include "model/Interface/EthLagIntfStatusDir.h"
+#include "model/Interface/SubIntfStatusDir.h"
+#include "model/Ip/AllVrfStatusLocal.h"
+#include "model/Ip/Status.h"
+#include "model/Ip6/Status.h"
+#include "platform/entity/Dir.h"
+#include "platform/resolver/NamquestSm.h"
+#include "platform/resolver/ResolutionRecordDir.h"
+#include "platform/resolver/ResolutionRequestDir.h"
+#include "platform/runtime/Agent.h"
+#include "platform/runtime/TaskSchedulerRoot.h"
+
+namespace FlowTracking {
+
+// The root machine of one active flow-tracking configuration.
+//
+// It watches the configuration, the hardware configuration, the hardware capabilities and the
+// interface status directories; writes the global hardware settings; admits trackers within the
+// hardware limit with their ids and owns their tracker machines; registers the agent in the
+// active-agent directory at start-up and removes it at shut-down.
+//
+// Agents derive from it and override the virtual operations; every caller calls them virtually,
+// so an override applies everywhere. Built only through ConfigSmBaseIs or configSmBaseFactory.
+// Thread: the event-loop thread of the agent that built it; nothing is locked.
+class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
+ public:
+  using Self = ConfigSmBase;
+  static constexpr char const* zamoTypeName = "FlowTracking::ConfigSmBase";
+  ZAMO_MEMBERS_BEGIN();
+  // Set from outside through reflection: while true, the module's messages are not written.
+  ZAMO_STATE(bool, ftLogDisabled, false);
+  // Set from outside through reflection; nothing in the library reads it.
+  ZAMO_STATE(bool, exitAgent, false);
+
+ public:
+  // The interface machines, one per tracked interface. The find-or-create returns the present
+  // machine when it was built on these inputs, raises the reinstantiation error when it was
+  // built on others, and otherwise builds one, which evaluates its interface before it is
+  // entered.
+  Pellix::Ptr<EthIntfStatusSm> ethIntfStatusSmIs(
+      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+      Pellix::Ptr<Interface::EthIntfStatus const> const& status);
+  ZAMO_CHILDREN(Pakto::IntfId, EthIntfStatusSm, ethIntfStatusSm);
+
+ public:
+  // Hands this root to the machine.
+  Pellix::Ptr<LagIntfStatusSm> lagIntfStatusSmIs(
+      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+      Pellix::Ptr<Interface::EthLagIntfStatus const> const& status);
+  ZAMO_CHILDREN(Pakto::IntfId, LagIntfStatusSm, lagIntfStatusSm);
+
+ public:
+  Pellix::Ptr<SubIntfStatusSm> subIntfStatusSmIs(
+      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+      Pellix::Ptr<Interface::SubIntfStatus const> const& status);
+  ZAMO_CHILDREN(Pakto::IntfId, SubIntfStatusSm, subIntfStatusSm);
+
+ public:
+  // Raises the null-argument error for a null config, status, hwConfig, capabilities or
+  // scheduler.
+  static Pellix::Ptr<ConfigSmBase> ConfigSmBaseIs(
+      Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
+      Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+      Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
+      Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
+      Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
+      Pellix::Ptr<Ip::Status const> const& ipStatus,
+      Pellix::Ptr<Ip6::Status const> const& ip6Status,
+      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+      Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+
+  ConfigSmBase(Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
+               Pellix::Ptr<Zamo::Dir> const& agentDir,
+               Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+               Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+               Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
+               Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
+               Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
+               Pellix::Ptr<Ip::Status const> const& ipStatus,
+               Pellix::Ptr<Ip6::Status const> const& ip6Status,
+               Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+               Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+               Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+  ~ConfigSmBase() override;
+
+  // Agent entry points.
+  void handleStartup();
+  void handleShutdown(AgentBase::CAgent* agent);
+
+  void hasNotificationActiveIs(bool on) override;
+  void zamoDoZombieReactors(bool marked) override;
+
+  // Inputs, as the machines below read them.
+  Pellix::Ptr<Config const> const& config() const { return config_.ptr(); }
+  Pellix::Ptr<Status> const& status() const { return status_; }
+  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return agentDir_; }
+  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_.ptr(); }
+  Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
+    return capabilities_.ptr();
+  }
+  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir() const {
+    return ethPhyIntfStatusDir_.ptr();
+  }
+  Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir() const {
+    return ethLagIntfStatusDir_.ptr();
+  }
+  Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
+    return subIntfStatusDir_.ptr();
+  }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ipStatus_; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ip6Status_; }
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
+    return allVrfStatusLocal_;
+  }
+  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
+    return allIntfStatusDir_;
+  }
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return scheduler_; }
+  FlowTrackingType const ftrType;
+
+  bool isActiveConfig() const { return isActiveConfig_; }
+  void isActiveConfigIs(bool v) { isActiveConfig_ = v; }
+  bool initialized() const { return initialized_; }
+  // The capability set of the tracking type; computed on each read.
+  Capabilities swCapabilities() const { return Capabilities(ftrType); }
+
+  // Resolution members.
+  Pellix::Ptr<Namquest::ResolutionRecordDir> namquestRecordIs(std::string const& name);
+  Pellix::Ptr<Namquest::ResolutionRequestDir> namquestRequestIs(std::string const& name);
+  Pellix::Ptr<Namquest::NamquestSm> namquestSmIs(
+      Pellix::Ptr<Namquest::ResolutionRecordDir> const& record,
+      Pellix::Ptr<Namquest::ResolutionRequestDir> const& request);
+  Pellix::Ptr<Namquest::NamquestSm> namquestSmDel();
+  Pellix::Ptr<Namquest::ResolutionRequestDir> namquestRequestDel();
+  Pellix::Ptr<Namquest::ResolutionRecordDir> namquestRecordDel();
+  Pellix::Ptr<Namquest::NamquestSm> const& namquestSm() const { return namquestSm_; }
+  Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest() const {
+    return namquestRequest_;
+  }
+  Pellix::Ptr<Namquest::ResolutionRecordDir> const& namquestRecord() const {
+    return namquestRecord_;
+  }
+
+  // Global settings.
+  void handleSampleRate();
+  void handleSampleSize();
+  void handleSampleLimit();
+  void handleSwExport();
+  void handlePacketBufferShaperRate();
+  void handlePacketBufferShaperBurst();
+  void zamo_handleCapabilities_packetBufferShaperSupport();
+
+  // Tracker admission and ids.
+  void handleFlowTrackerConfig(std::string const& name);
+  void handleFlowTrackerConfig();
+  void handleEvalFlowTrackersTask();
+  void deleteHwFtConfig(std::string const& name);
+  FtId allocateFtId(std::string const& name);
+  void releaseFtId(FtId ftId);
+  std::string ftIdToName(FtId ftId) const;
+  Pellix::Ptr<FtIdEntry> ftIdToNameMapIs(FtId ftId, std::string const& name);
+  ZAMO_CHILDREN(FtId, FtIdEntry, ftIdToNameMap);
+
+ public:
+  Pellix::Ptr<FtConfigSm> ftConfigSmIs(
+      std::string const& name, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+      Pellix::Ptr<TrackerStatus> const& ftStatus,
+      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+      Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+      FlowTrackingType ftrType);
+  ZAMO_CHILDREN(std::string, FtConfigSm, ftConfigSm);
+
+ public:
+  FtId nextFtId() const { return nextFtId_; }
+  Pellix::Ptr<Vumo::Task> const& evalFlowTrackersTask() const {
+    return evalFlowTrackersTask_.ptr();
+  }
+  Pellix::Ptr<Vumo::Task> evalFlowTrackersTaskIs(Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+                                                 Vumo::TaskPriority priority,
+                                                 std::string const& name);
+  Pellix::Ptr<Vumo::Task> evalFlowTrackersTaskDel();
+
+  // The group-type table and the reserved groups.
+  Pellix::Ptr<GroupTypeOffsetAndSuffix const> groupTypeOffsetAndSuffix() const {
+    return groupTypeOffsetAndSuffix_;
+  }
+  Pellix::Ptr<GroupTypeOffsetAndSuffix> groupTypeOffsetAndSuffixIs();
+  Pellix::Ptr<GroupTypeOffsetAndSuffix> groupTypeOffsetAndSuffixDel();
+  void initializeGroupTypeOffsetAndSuffix();
+  static bool isReservedGroup(std::string const& name);
+
+  // The tracker-to-interface maps, one pair per direction.
+  void intfIdToFtNameMapIs(Pakto::IntfId const& id, std::string const& name);
+  std::string intfIdToFtNameMapDel(Pakto::IntfId const& id);
+  void intfIdToFtNameMapDelAll();
+  std::string intfIdToFtNameMap(Pakto::IntfId const& id) const;
+  void egressIntfIdToFtNameMapIs(Pakto::IntfId const& id, std::string const& name);
+  std::string egressIntfIdToFtNameMapDel(Pakto::IntfId const& id);
+  void egressIntfIdToFtNameMapDelAll();
+  std::string egressIntfIdToFtNameMap(Pakto::IntfId const& id) const;
+  Pellix::Ptr<FtNameToIntfIdMap> ftNameToIntfIdMapIs(std::string const& name);
+  Pellix::Ptr<FtNameToIntfIdMap> ftNameToEgressIntfIdMapIs(std::string const& name);
+  ZAMO_CHILDREN(std::string, FtNameToIntfIdMap, ftNameToIntfIdMap);
+  ZAMO_CHILDREN(std::string, FtNameToIntfIdMap, ftNameToEgressIntfIdMap);
+
+ public:
+  // Virtual operations, in the order of their slots.
+  virtual void handleFlowTracker(std::string const& ftName);
+  virtual bool matchingIntfStatus(Pakto::IntfId const& intfId);
+  virtual bool matchingEgressIntfStatus(Pakto::IntfId const& intfId);
+  virtual void handleIntfStatus(Pakto::IntfId const& intfId);
+  virtual void handleEthIntfStatus(Pakto::IntfId const& intfId);
+  virtual void handleLagIntfStatus(Pakto::IntfId const& intfId);
+  virtual void handleSubIntfStatus(Pakto::IntfId const& intfId);
+  virtual void handleFlowTrackerIntfConfig(Pakto::IntfId const& intfId);
+  virtual void handleFlowTrackerIntfConfig();
+  virtual void handleFlowTrackerEgressIntfConfig(Pakto::IntfId const& intfId);
+  virtual void handleFlowTrackerEgressIntfConfig();
+  virtual void handleCapabilitiesSupported();
+  virtual void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig);
+  virtual void resetReservedGroup(std::uint32_t seqno, std::string fgName,
+                                  Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig);
+  virtual void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig);
+  virtual void handleFtrConfig();
+  virtual void handleConfigEnabled();
+  virtual void handleSwExport(std::string const& ftName, bool swExport);
+  virtual void handleHwOffloadIpv4();
+  virtual void handleHwOffloadIpv6();
+  virtual void handleMinSamplesBeforeHwOffload();
+  virtual void handleEncap(EncapType encap);
+  virtual void handleEncap();
+  virtual void handleFilter(FilterType filter);
+  virtual void handleFilter();
+  virtual bool configEnabled();
+  virtual std::string agentName();
+  virtual void maybeLogFlushEntityRequest(AgentBase::CAgent* agent);
+
+  void handleInitializedBase();
+
+  using configDispatch = Zamo::Dispatch<
+      Zamo::On<Config::flowTrackerConfigAttr,
+               Zamo::keyed<Self, Config::flowTrackerConfigAttr>(&Self::handleFlowTrackerConfig)>,
+      Zamo::On<Config::flowTrackerIntfConfigAttr,
+               Zamo::keyed<Self, Config::flowTrackerIntfConfigAttr>(
+                   &Self::handleFlowTrackerIntfConfig)>,
+      Zamo::On<Config::flowTrackerEgressIntfConfigAttr,
+               Zamo::keyed<Self, Config::flowTrackerEgressIntfConfigAttr>(
+                   &Self::handleFlowTrackerEgressIntfConfig)>,
+      Zamo::On<Config::enabledAttr, &Self::handleConfigEnabled>,
+      Zamo::On<Config::sampleSizeAttr, &Self::handleSampleSize>,
+      Zamo::On<Config::sampleRateAttr, &Self::handleSampleRate>,
+      Zamo::On<Config::sampleLimitAttr, &Self::handleSampleLimit>,
+      Zamo::On<Config::hwOffloadIpv4Attr, &Self::handleHwOffloadIpv4>,
+      Zamo::On<Config::hwOffloadIpv6Attr, &Self::handleHwOffloadIpv6>,
+      Zamo::On<Config::minSamplesBeforeHwOffloadAttr, &Self::handleMinSamplesBeforeHwOffload>,
+      Zamo::On<Config::swExportAttr, Zamo::plain<Self>(&Self::handleSwExport)>,
+      Zamo::On<Config::encapAttr, Zamo::keyed<Self, Config::encapAttr>(&Self::handleEncap)>,
+      Zamo::On<Config::filterAttr, Zamo::keyed<Self, Config::filterAttr>(&Self::handleFilter)>,
+      Zamo::On<Config::packetBufferShaperRateAttr, &Self::handlePacketBufferShaperRate>,
+      Zamo::On<Config::packetBufferShaperBurstAttr, &Self::handlePacketBufferShaperBurst>>;
+
+  using capabilitiesDispatch = Zamo::Dispatch<
+      Zamo::On<HwFlowTracking::Capabilities::flowTrackingSupportedAttr,
+               &Self::handleCapabilitiesSupported>,
+      Zamo::On<HwFlowTracking::Capabilities::swExportSupportedAttr,
+               Zamo::plain<Self>(&Self::handleSwExport)>,
+      Zamo::On<HwFlowTracking::Capabilities::hwOffloadIpv4SupportedAttr,
+               &Self::handleHwOffloadIpv4>,
+      Zamo::On<HwFlowTracking::Capabilities::hwOffloadIpv6SupportedAttr,
+               &Self::handleHwOffloadIpv6>,
+      Zamo::On<HwFlowTracking::Capabilities::packetBufferShaperSupportAttr,
+               &Self::zamo_handleCapabilities_packetBufferShaperSupport>,
+      Zamo::On<HwFlowTracking::Capabilities::maxPacketBufferShaperRateAttr,
+               &Self::handlePacketBufferShaperRate>,
+      Zamo::On<HwFlowTracking::Capabilities::maxPacketBufferShaperBurstAttr,
+               &Self::handlePacketBufferShaperBurst>,
+      Zamo::On<HwFlowTracking::Capabilities::defaultSampleLimitAttr, &Self::handleSampleLimit>>;
+
+  using hwConfigDispatch =
+      Zamo::Dispatch<Zamo::On<HwFlowTracking::Config::hwFtConfigAttr, &Self::handleFlowTracker>>;
+
+  using ethPhyIntfStatusDirDispatch = Zamo::Dispatch<
+      Zamo::On<Interface::AllEthPhyIntfStatusDir::intfStatusAttr, &Self::handleEthIntfStatus>>;
+  using ethLagIntfStatusDirDispatch = Zamo::Dispatch<
+      Zamo::On<Interface::EthLagIntfStatusDir::intfStatusAttr, &Self::handleLagIntfStatus>>;
+  using subIntfStatusDirDispatch = Zamo::Dispatch<
+      Zamo::On<Interface::SubIntfStatusDir::intfStatusAttr, &Self::handleSubIntfStatus>>;
+
+  using evalFlowTrackersTaskDispatch =
+      Zamo::Dispatch<Zamo::On<Vumo::Task::runAttr, &Self::handleEvalFlowTrackersTask>>;
+
+ private:
+  void removeUnconfiguredStatuses();
+
+  // Watched inputs, in the order their subscriptions are made.
+  Zamo::Input<Config const, configDispatch> config_;
+  Zamo::Input<HwFlowTracking::Config, hwConfigDispatch> hwConfig_;
+  Zamo::Input<HwFlowTracking::Capabilities const, capabilitiesDispatch> capabilities_;
+  Zamo::Input<Interface::AllEthPhyIntfStatusDir const, ethPhyIntfStatusDirDispatch>
+      ethPhyIntfStatusDir_;
+  Zamo::Input<Interface::EthLagIntfStatusDir const, ethLagIntfStatusDirDispatch>
+      ethLagIntfStatusDir_;
+  Zamo::Input<Interface::SubIntfStatusDir const, subIntfStatusDirDispatch> subIntfStatusDir_;
+  // Inputs handed on, not watched.
+  Pellix::Ptr<Status> status_;
+  Pellix::Ptr<Zamo::Dir> agentDir_;
+  Pellix::Ptr<Ip::Status const> ipStatus_;
+  Pellix::Ptr<Ip6::Status const> ip6Status_;
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal_;
+  Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir_;
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler_;
+
+  bool isActiveConfig_ = true;
+  Pellix::Ptr<GroupTypeOffsetAndSuffix> groupTypeOffsetAndSuffix_;
+  Pellix::Ptr<Namquest::NamquestSm> namquestSm_;
+  Pellix::Ptr<Namquest::ResolutionRequestDir> namquestRequest_;
+  Pellix::Ptr<Namquest::ResolutionRecordDir> namquestRecord_;
+  FtId nextFtId_;
+  Zamo::Input<Vumo::Task, evalFlowTrackersTaskDispatch> evalFlowTrackersTask_;
+  Zamo::HashMap2018<Pakto::IntfId, std::string> intfIdToFtNameMap_;
+  Zamo::HashMap2018<Pakto::IntfId, std::string> egressIntfIdToFtNameMap_;
+  bool initialized_ = false;
+};
+
+// The exported entry for other agents: exactly ConfigSmBase::ConfigSmBaseIs.
+PELLIX_EXPORT Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
+    Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
+    Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
+    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
+    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
+    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+
+}  // namespace FlowTracking

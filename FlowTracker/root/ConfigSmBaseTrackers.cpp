@@ -1,0 +1,203 @@
+// Tracker admission and tracker ids: which configured trackers get a hardware tracker.
+
+#include <vector>
+
+#include "FlowTracker/root/ConfigSmBase.h"
+#include "FlowTracker/tracker/FtConfigSm.h"
+
+namespace FlowTracking {
+
+namespace {
+
+template <class Map>
+std::vector<std::string> namesOf(Map const& m) {
+  std::vector<std::string> names;
+  m.keysInto(names);
+  return names;
+}
+
+}  // namespace
+
+void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
+  FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
+  auto hwFt = hwConfig_->hwFtConfig(name);
+  auto ftConfig = config_->flowTrackerConfig(name);
+  if (!configEnabled() || !ftConfig) {
+    FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
+    if (hwFt) deleteHwFtConfig(name);
+    handleSwExport(name, false);
+    ftConfigSmDel(name);
+    status_->ftStatusDel(name);
+  } else {
+    auto ftStatus = status_->ftStatusIs(name);
+    ftStatus->inactiveReasonIs(trackerReasonNone);
+    bool admitted = true;
+    if (!hwFt) {
+      FtId id;
+      if (hwConfig_->hwFtConfigAll().size() < capabilities_->maxFlowTrackers())
+        id = allocateFtId(name);
+      if (id.isNull()) {
+        FT_TRACE(3, "FlowTracker limit reached, maxFlowTrackers: %s, current flowtrackers: %s",
+                 capabilities_->maxFlowTrackers(), hwConfig_->hwFtConfigAll().size());
+        ftStatus->activeIs(false);
+        ftStatus->inactiveReasonIs(flowTrackerLimitReached);
+        admitted = false;
+      } else {
+        hwFt = hwConfig_->hwFtConfigIs(name, id);
+      }
+    } else if (ftIdToName(hwFt->ftId()).empty()) {
+      // A hardware tracker that predates this root keeps its id.
+      ftIdToNameMapIs(hwFt->ftId(), name);
+    }
+    if (admitted) {
+      ftStatus->activeIs(true);
+      // Flow-group machines need the group-type table: a tracker admitted before the first
+      // global pass gets it filled here, never replaced.
+      if (!groupTypeOffsetAndSuffix_) initializeGroupTypeOffsetAndSuffix();
+      // A configuration entry replaced by another object of the same name rebuilds the
+      // tracker's machine; the hardware tracker and its id stay.
+      if (auto present = ftConfigSm(name);
+          present && !present->zamoInputsEqual(hwConfig_.ptr(), ftConfig, ftStatus, hwFt,
+                                               scheduler_, capabilities_.ptr(), this,
+                                               groupTypeOffsetAndSuffix_, ftrType)) {
+        ftConfigSmDel(name);
+      }
+      ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler_, capabilities_.ptr(),
+                   groupTypeOffsetAndSuffix_, ftrType);
+      handleSwExport(name, hwConfig_->swExport());
+    }
+  }
+  // The interfaces of the tracker follow its new state. The set is held while walked: each call
+  // rebinds the interface and may replace the entry.
+  if (auto ingress = ftNameToIntfIdMap(name)) {
+    for (auto const& id : ingress->intf()) handleFlowTrackerIntfConfig(id);
+  }
+  if (auto egress = ftNameToEgressIntfIdMap(name)) {
+    for (auto const& id : egress->intf()) handleFlowTrackerEgressIntfConfig(id);
+  }
+}
+
+void ConfigSmBase::handleFlowTrackerConfig() {
+  FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig all");
+  for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
+    if (!configEnabled() || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
+  }
+  removeUnconfiguredStatuses();
+  if (!configEnabled()) return;
+  initializeGroupTypeOffsetAndSuffix();
+  auto const limit = capabilities_->maxFlowTrackers();
+  if (limit < hwConfig_->hwFtConfigAll().size()) {
+    for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
+      if (hwConfig_->hwFtConfigAll().size() <= limit) break;
+      FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
+      if (auto ftStatus = status_->ftStatus(name)) {
+        ftStatus->activeIs(false);
+        ftStatus->inactiveReasonIs(flowTrackerLimitReached);
+        // A dropped tracker exports nothing: no exporter of it stays reported.
+        ftStatus->expStatusDelAll();
+      }
+      deleteHwFtConfig(name);
+      ftConfigSmDel(name);
+    }
+  }
+  for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
+    if (config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
+  }
+  for (auto const& name : namesOf(config_->flowTrackerConfigAll())) handleFlowTrackerConfig(name);
+}
+
+// The status of a tracker that is no longer configured (it may have been removed while the
+// agent was down) goes; a configured tracker keeps its status, also while disabled.
+void ConfigSmBase::removeUnconfiguredStatuses() {
+  for (auto const& name : namesOf(status_->ftStatusAll())) {
+    if (!config_->flowTrackerConfig(name)) status_->ftStatusDel(name);
+  }
+}
+
+void ConfigSmBase::handleEvalFlowTrackersTask() {
+  if (!evalFlowTrackersTask_->taskCurrentlyRunning()) {
+    FT_TRACE(3, "Returning because evalFlowTrackersTask not running.");
+    return;
+  }
+  if (!configEnabled()) return;
+  for (auto const& name : namesOf(config_->flowTrackerConfigAll())) {
+    if (hwConfig_->hwFtConfigAll().size() < capabilities_->maxFlowTrackers() &&
+        !hwConfig_->hwFtConfig(name)) {
+      handleFlowTrackerConfig(name);
+    }
+  }
+}
+
+void ConfigSmBase::deleteHwFtConfig(std::string const& name) {
+  auto hwFt = hwConfig_->hwFtConfig(name);
+  ZAMO_ASSERT(hwFt, "deleteHwFtConfig of a tracker without hardware entry");
+  releaseFtId(hwFt->ftId());
+  hwConfig_->hwFtConfigDel(name);
+  if (capabilities_->maxFlowTrackers() > hwConfig_->hwFtConfigAll().size()) {
+    evalFlowTrackersTask_->scheduleTask();
+  }
+}
+
+FtId ConfigSmBase::allocateFtId(std::string const& name) {
+  // An id that a hardware tracker holds is taken, also one this root has not learnt yet (a
+  // tracker of an earlier run, before the first global pass).
+  Zamo::HashMap2018<std::uint32_t> held;
+  for (auto const& e : hwConfig_->hwFtConfigAll()) held.set(e.value->ftId().value());
+  if (nextFtId_.isNull()) nextFtId_ = FtId(FtId::minFtId);
+  for (std::uint32_t examined = 0; examined < FtId::maxFtId; ++examined) {
+    FtId const candidate = nextFtId_;
+    nextFtId_ = FtId(candidate.value() == FtId::maxFtId ? FtId::minFtId : candidate.value() + 1);
+    if (!ftIdToNameMap(candidate) && !held.contains(candidate.value())) {
+      ftIdToNameMapIs(candidate, name);
+      return candidate;
+    }
+  }
+  FT_TRACE(3, "ConfigSmBase::allocateFtId no free id for %s", name);
+  return FtId();
+}
+
+void ConfigSmBase::releaseFtId(FtId ftId) { ftIdToNameMapDel(ftId); }
+
+std::string ConfigSmBase::ftIdToName(FtId ftId) const {
+  auto entry = ftIdToNameMap(ftId);
+  return entry ? entry->ftName() : std::string();
+}
+
+Pellix::Ptr<FtIdEntry> ConfigSmBase::ftIdToNameMapIs(FtId ftId, std::string const& name) {
+  return Zamo::childIs(
+      ftIdToNameMap_, ftId, [&] { return Zamo::create<FtIdEntry>(ftId, name); }, name);
+}
+
+Pellix::Ptr<FtConfigSm> ConfigSmBase::ftConfigSmIs(
+    std::string const& name, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType) {
+  return Zamo::childIs(
+      ftConfigSm_, name,
+      [&] {
+        return FtConfigSm::FtConfigSmIs(name, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
+                                        capabilities, this, groupTypeOffsetAndSuffix, ftrType);
+      },
+      hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler, capabilities, this,
+      groupTypeOffsetAndSuffix, ftrType);
+}
+
+Pellix::Ptr<Vumo::Task> ConfigSmBase::evalFlowTrackersTaskIs(
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler, Vumo::TaskPriority priority,
+    std::string const& name) {
+  if (Vumo::taskIs(evalFlowTrackersTask_, scheduler, priority, name)) handleEvalFlowTrackersTask();
+  return evalFlowTrackersTask_.ptr();
+}
+
+Pellix::Ptr<Vumo::Task> ConfigSmBase::evalFlowTrackersTaskDel() {
+  auto old = evalFlowTrackersTask_.ptr();
+  evalFlowTrackersTask_ = nullptr;
+  return old;
+}
+
+}  // namespace FlowTracking

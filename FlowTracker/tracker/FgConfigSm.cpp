@@ -1,0 +1,338 @@
+#include "FlowTracker/tracker/FgConfigSm.h"
+
+#include <array>
+
+#include "FlowTracker/root/ConfigSmBase.h"
+#include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
+#include "FlowTracker/root/Machine.h"
+
+namespace FlowTracking {
+
+namespace {
+
+// The encapsulations that make a hardware flow group with each access-list family, in the
+// order in which they are visited.
+std::array<EncapType, 2> validEncaps(Acl::AclType aclType) {
+  if (aclType == Acl::aclTypeIpv4) return {encapIpv4, encapVxlan};
+  return {encapIpv6, encapVxlan};
+}
+
+bool isValidEncap(Acl::AclType aclType, EncapType encap) {
+  for (EncapType e : validEncaps(aclType)) {
+    if (e == encap) return true;
+  }
+  return false;
+}
+
+struct ReservedGroupType {
+  char const* name;
+  Acl::AclType aclType;
+  EncapType encap;
+};
+
+constexpr std::array<ReservedGroupType, 4> reservedGroupTypes{{
+    {"IPv4", Acl::aclTypeIpv4, encapIpv4},
+    {"IPv6", Acl::aclTypeIpv6, encapIpv6},
+    {"VxlanIPv4", Acl::aclTypeIpv4, encapVxlan},
+    {"VxlanIPv6", Acl::aclTypeIpv6, encapVxlan},
+}};
+
+AccessList const& familyAccessList(FlowGroup const& fg, Acl::AclType aclType) {
+  return aclType == Acl::aclTypeIpv4 ? fg.ipAccessList() : fg.ip6AccessList();
+}
+
+}  // namespace
+
+Pellix::Ptr<FgConfigSm> FgConfigSm::FgConfigSmIs(
+    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
+  return Zamo::create<FgConfigSm>(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
+                                  groupTypeOffsetAndSuffix);
+}
+
+Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
+    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
+  return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
+                                  groupTypeOffsetAndSuffix);
+}
+
+FgConfigSm::FgConfigSm(Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+                       ConfigSmBase* configSm,
+                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix)
+    : ftName_(ftName),
+      fgConfig_(this, fgConfig),
+      ftConfig_(ftConfig),
+      hwFtConfig_(hwFtConfig),
+      capabilities_(capabilities),
+      configSm_(configSm),
+      groupTypeOffsetAndSuffix_(groupTypeOffsetAndSuffix) {
+  handleInitialized();
+}
+
+FgConfigSm::~FgConfigSm() {
+  hasNotificationActiveIs(false);
+  zamoDoZombieReactors(true);
+  modifiedHwFgConfigDelAll();
+}
+
+Pellix::String FgConfigSm::fgName() const {
+  return fgConfig_ ? fgConfig_->name() : Pellix::String();
+}
+
+bool FgConfigSm::zamoInputsEqual(
+    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) const {
+  return ftName_ == ftName && fgConfig_.ptr() == fgConfig && ftConfig_ == ftConfig &&
+         hwFtConfig_ == hwFtConfig && capabilities_ == capabilities && configSm_ == configSm &&
+         groupTypeOffsetAndSuffix_ == groupTypeOffsetAndSuffix;
+}
+
+void FgConfigSm::hasNotificationActiveIs(bool on) {
+  if (on == hasNotificationActive()) return;
+  Zamo::PtrInterface::hasNotificationActiveIs(on);
+}
+
+bool FgConfigSm::resequencing() const {
+  return ftConfig_ && ftConfig_->groupResequencingInProgress();
+}
+
+bool FgConfigSm::reserved() const { return configSm_ && configSm_->isReservedGroup(fgName()); }
+
+Pellix::Ptr<HwFlowTracking::FgConfig> FgConfigSm::hwFgConfig(std::uint32_t hwFgSeqno) const {
+  return hwFtConfig_ ? hwFtConfig_->hwFgConfig(hwFgSeqno) : nullptr;
+}
+
+Pellix::Ptr<HwFlowTracking::HwFgConfigMap> FgConfigSm::hwFgConfigMap() const {
+  return hwFtConfig_ ? hwFtConfig_->hwFgConfigMap(fgName()) : nullptr;
+}
+
+void FgConfigSm::handleInitialized() {
+  FT_TRACE(4, "FgConfigSm::handleInitialized %s %s", ftName_, fgName());
+  createHwGroups();
+  handleGroupCommitted();
+  initializedIs(true);
+}
+
+void FgConfigSm::createHwGroups() {
+  FT_TRACE(4, "FgConfigSm::createHwGroups %s", fgName());
+  if (reserved()) {
+    createReservedGroups();
+    return;
+  }
+  handleIpAccessList();
+  handleIp6AccessList();
+}
+
+void FgConfigSm::createReservedGroups() {
+  if (!fgConfig_) return;
+  Pellix::String const name = fgName();
+  std::uint32_t const seqno = fgConfig_->seqno();
+  FT_TRACE(4, "FgConfigSm::createReservedGroups %s %s", name, seqno);
+  // A hardware group left from before starts again from the flow group's own exporters, which
+  // setHwFgConfigAttrs writes back.
+  if (auto held = hwFgConfig(seqno)) {
+    std::uint32_t const bits =
+        held->expNameAll().empty() ? 0u : HwFlowTracking::FgConfigChangeBitMap::exporterChangedBit;
+    FT_TRACE(3, "FgConfigSm::createReservedGroups clearing exporters of %s, change bit map %s",
+             held->name(), bits);
+    held->expNameDelAll();
+    held->fgConfigChangeBitMapIs(HwFlowTracking::FgConfigChangeBitMap(bits));
+  }
+  for (auto const& type : reservedGroupTypes) {
+    if (name == type.name) {
+      createHwFgConfig(name, seqno, type.aclType, type.encap);
+      return;
+    }
+  }
+}
+
+void FgConfigSm::handleIpAccessList() { handleAccessList(Acl::aclTypeIpv4); }
+
+void FgConfigSm::handleIp6AccessList() { handleAccessList(Acl::aclTypeIpv6); }
+
+void FgConfigSm::handleAccessList(Acl::AclType aclType) {
+  Pellix::String const name = fgName();
+  FT_TRACE(4, "FgConfigSm::handleAccessList %s %s", name, aclType);
+  if (resequencing()) {
+    FT_TRACE(3, "Returning because groupResequencingInProgress");
+    return;
+  }
+  if (reserved()) {
+    FT_TRACE(3, "Returning because access list cannot be set for reserved group%s", name);
+    return;
+  }
+  if (!fgConfig_) return;
+  std::uint32_t const seqno = fgConfig_->seqno();
+  if (familyAccessList(*fgConfig_, aclType).name().empty()) {
+    FT_TRACE(3, "FgConfigSm::handleAccessList no %s list, deleting its hardware groups", aclType);
+    for (EncapType e : validEncaps(aclType)) {
+      deleteHwFgConfig(getHwFgName(aclType, e), getHwFgSeqno(seqno, getSeqnoOffset(aclType, e)));
+    }
+    return;
+  }
+  for (EncapType e : fgConfig_->encapTypeAll()) {
+    if (!isValidEncap(aclType, e)) continue;
+    Pellix::String const hwFgName = getHwFgName(aclType, e);
+    std::uint32_t const hwFgSeqno = getHwFgSeqno(seqno, getSeqnoOffset(aclType, e));
+    auto held = hwFgConfig(hwFgSeqno);
+    if (held && held->name() == hwFgName) {
+      FT_TRACE(3, "FgConfigSm::handleAccessList updating access list of %s %s", hwFgName,
+               hwFgSeqno);
+      setHwFgConfigAccessList(hwFgSeqno, aclType);
+      continue;
+    }
+    if (held) {
+      // The number is ours now: the group made under it from another name goes.
+      FT_TRACE(3, "FgConfigSm::handleAccessList taking over %s from %s", hwFgSeqno, held->name());
+      deleteHwFgConfig(hwFgName, hwFgSeqno, Takeover::yes);
+    }
+    createHwFgConfig(hwFgName, hwFgSeqno, aclType, e);
+  }
+}
+
+void FgConfigSm::handleEncapType(EncapType encap) {
+  Pellix::String const name = fgName();
+  FT_TRACE(4, "FgConfigSm::handleEncapType %s %s", name, encap);
+  if (resequencing()) {
+    FT_TRACE(3, "Returning because groupResequencingInProgress");
+    return;
+  }
+  if (reserved()) {
+    FT_TRACE(3, "Returning because encapsulation cannot be modified for reserved group %s", name);
+    return;
+  }
+  handleEncapTypeOfFamily(Acl::aclTypeIpv4, encap);
+  handleEncapTypeOfFamily(Acl::aclTypeIpv6, encap);
+}
+
+void FgConfigSm::handleEncapTypeOfFamily(Acl::AclType aclType, EncapType encap) {
+  if (!fgConfig_ || !isValidEncap(aclType, encap)) return;
+  if (familyAccessList(*fgConfig_, aclType).name().empty()) return;
+  Pellix::String const hwFgName = getHwFgName(aclType, encap);
+  std::uint32_t const hwFgSeqno = getHwFgSeqno(fgConfig_->seqno(), getSeqnoOffset(aclType, encap));
+  if (fgConfig_->encapTypeAll().contains(encap)) {
+    createHwFgConfig(hwFgName, hwFgSeqno, aclType, encap);
+  } else {
+    deleteHwFgConfig(hwFgName, hwFgSeqno);
+  }
+}
+
+void FgConfigSm::handleFgSeqno() {
+  Pellix::String const name = fgName();
+  FT_TRACE(4, "FgConfigSm::handleFgSeqno %s", name);
+  if (resequencing()) {
+    FT_TRACE(3, "Returning because groupResequencingInProgress");
+    return;
+  }
+  if (reserved()) {
+    FT_TRACE(3, "Returning because seqno cannot be modified for reserved group %s", name);
+    return;
+  }
+  if (auto map = hwFgConfigMap()) {
+    for (auto const& entry : map->hwFgNameAndSeqnoAll()) {
+      // deleteHwFgConfig removes the record being visited, so it is copied first.
+      HwFlowTracking::FgNameAndSeqno const record = entry.value;
+      deleteHwFgConfig(record.hwFgName(), record.hwFgSeqno());
+    }
+  }
+  handleIpAccessList();
+  handleIp6AccessList();
+}
+
+void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t hwFgSeqno,
+                                  Acl::AclType aclType, EncapType encap) {
+  FT_TRACE(4, "FgConfigSm::createHwFgConfig %s %s %s %s", hwFgName, hwFgSeqno, aclType, encap);
+  if (resequencing()) {
+    FT_TRACE(3, "Returning because groupResequencingInProgress");
+    return;
+  }
+  if (hwFgSeqno == 0) {
+    FT_TRACE(3, "Returning because invalid hwFgSeqno");
+    return;
+  }
+  if (!hwFtConfig_) return;
+  if (!hwFtConfig_->hwFgConfig(hwFgSeqno)) {
+    FT_TRACE(3, "FgConfigSm::createHwFgConfig creating %s %s", hwFgName, hwFgSeqno);
+    hwFtConfig_->hwFgConfigIs(hwFgSeqno, hwFgName);
+  }
+  if (auto map = hwFgConfigMap()) {
+    map->hwFgNameAndSeqnoIs(HwFlowTracking::FgNameAndSeqno(hwFgName, hwFgSeqno));
+  } else {
+    FT_TRACE(3, "FgConfigSm::createHwFgConfig no hwFgConfigMap entry for %s", fgName());
+  }
+  setHwFgConfigAttrs(hwFgSeqno, hwFgName, aclType, encap);
+  if (configSm_) configSm_->addConfigFlowGroupParams(hwFtConfig_->hwFgConfig(hwFgSeqno));
+}
+
+void FgConfigSm::setHwFgConfigAttrs(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName,
+                                    Acl::AclType aclType, EncapType encap) {
+  FT_TRACE(4, "FgConfigSm::setHwFgConfigAttrs %s %s %s %s", hwFgSeqno, hwFgName, aclType, encap);
+  setHwFgConfigAccessList(hwFgSeqno, aclType);
+  setHwFgConfigEncapFlags(hwFgSeqno, aclType, encap);
+  setHwFgConfigMirrorConfig(hwFgSeqno);
+  for (auto const& expName : fgConfig_->expNameAll())
+    setHwFgConfigExpName(hwFgSeqno, expName, true);
+}
+
+void FgConfigSm::deleteHwFgConfig(Pellix::String const& hwFgName, std::uint32_t hwFgSeqno,
+                                  Takeover takeover) {
+  FT_TRACE(4, "FgConfigSm::deleteHwFgConfig %s %s", hwFgName, hwFgSeqno);
+  if (resequencing()) {
+    FT_TRACE(3, "Returning because groupResequencingInProgress");
+    return;
+  }
+  if (hwFgSeqno == 0) {
+    FT_TRACE(3, "Returning because invalid hwFgSeqno");
+    return;
+  }
+  if (!hwFtConfig_) return;
+  if (auto held = hwFtConfig_->hwFgConfig(hwFgSeqno)) {
+    // A record can outlive its group: another flow group may have taken the number over since.
+    if (takeover == Takeover::yes || held->name() == hwFgName) {
+      FT_TRACE(3, "FgConfigSm::deleteHwFgConfig deleting %s %s", held->name(), hwFgSeqno);
+      hwFtConfig_->hwFgConfigDel(hwFgSeqno);
+      hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(true);
+    } else {
+      FT_TRACE(3, "FgConfigSm::deleteHwFgConfig keeping %s %s of another flow group", held->name(),
+               hwFgSeqno);
+    }
+  }
+  if (auto map = hwFgConfigMap()) map->hwFgNameAndSeqnoDel(hwFgSeqno);
+  modifiedHwFgConfigDel(hwFgSeqno);
+}
+
+std::uint32_t FgConfigSm::getSeqnoOffset(Acl::AclType aclType, EncapType encap) const {
+  if (!groupTypeOffsetAndSuffix_) return 0;
+  return groupTypeOffsetAndSuffix_->groupTypeSeqnoOffset(FlowGroupType(aclType, encap)).offset();
+}
+
+std::uint32_t FgConfigSm::getHwFgSeqno(std::uint32_t seqno, std::uint32_t offset) const {
+  if (offset > 3) {
+    FT_TRACE(3, "Invalid offset %s", offset);
+    return 0;
+  }
+  return seqno * 10u + offset;
+}
+
+Pellix::String FgConfigSm::getHwFgName(Acl::AclType aclType, EncapType encap) const {
+  Pellix::String name = fgName();
+  if (groupTypeOffsetAndSuffix_) {
+    name += groupTypeOffsetAndSuffix_->groupTypeNameSuffix(FlowGroupType(aclType, encap)).suffix();
+  }
+  return name;
+}
+
+}  // namespace FlowTracking

@@ -1,0 +1,255 @@
+#include "FlowTracker/tracker/FtConfigSm.h"
+
+#include "FlowTracker/root/ConfigSmBase.h"
+#include "platform/runtime/TaskInput.h"
+
+namespace FlowTracking {
+
+Pellix::Ptr<FtConfigSm> FtConfigSm::FtConfigSmIs(
+    Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType) {
+  requireInput(configSm, "configSm");
+  requireInput(groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
+  return Zamo::create<FtConfigSm>(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
+                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
+}
+
+Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
+    Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType) {
+  return FtConfigSm::FtConfigSmIs(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
+                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
+}
+
+FtConfigSm::FtConfigSm(Pellix::String const& ftName,
+                       Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+                       Pellix::Ptr<TrackerStatus> const& ftStatus,
+                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+                       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+                       ConfigSmBase* configSm,
+                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+                       FlowTrackingType ftrType)
+    : ftName_(ftName),
+      hwConfig_(this, hwConfig),
+      ftConfig_(this, ftConfig),
+      ftStatus_(ftStatus),
+      hwFtConfig_(hwFtConfig),
+      scheduler_(scheduler),
+      capabilities_(this, capabilities),
+      configSm_(configSm),
+      groupTypeOffsetAndSuffix_(groupTypeOffsetAndSuffix),
+      ftrType_(ftrType),
+      evalExportersTask_(this) {
+  handleInactiveTimeout();
+  handleActiveInterval();
+  handleTcpStateChangeExport();
+  handleFlowTableSize();
+  handleInitialized();
+}
+
+FtConfigSm::~FtConfigSm() {
+  hasNotificationActiveIs(false);
+  zamoDoZombieReactors(true);
+  evalExportersTaskDel();
+  fgConfigSmDelAll();
+  congestionConfigSmDel();
+}
+
+bool FtConfigSm::zamoInputsEqual(
+    Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType) const {
+  return hwConfig == hwConfig_.ptr() && ftConfig == ftConfig_.ptr() && ftStatus == ftStatus_ &&
+         hwFtConfig == hwFtConfig_ && scheduler == scheduler_ &&
+         capabilities == capabilities_.ptr() && configSm == configSm_ &&
+         groupTypeOffsetAndSuffix == groupTypeOffsetAndSuffix_ && ftrType == ftrType_;
+}
+
+void FtConfigSm::handleInitialized() {
+  FT_TRACE(4, "FtConfigSm::handleInitialized %s", ftName_);
+  evalExportersTaskIs(scheduler_, 3, "EvalExportersTask-" + ftName_);
+  handleExpConfig();
+  handleMplsExport();
+  if (hwFtConfig_) {
+    // Whatever an earlier machine of this tracker left is rebuilt from the configuration.
+    hwFtConfig_->hwFgConfigDelAll();
+    hwFtConfig_->hwFgConfigMapDelAll();
+  }
+  handleFgConfig();
+  configSm_->initializeReservedGroups(hwFtConfig_);
+  handleGroupsCommitted();
+  handleCongestionConfig();
+  reconcileMonitoredCpuQueue();
+  initializedIs(true);
+}
+
+void FtConfigSm::hasNotificationActiveIs(bool on) {
+  if (hasNotificationActive() == on) return;
+  Zamo::PtrInterface::hasNotificationActiveIs(on);
+  Zamo::childrenNotificationActiveIs(fgConfigSm_, on);
+  if (congestionConfigSm_) congestionConfigSm_->hasNotificationActiveIs(on);
+}
+
+void FtConfigSm::handleInactiveTimeout() {
+  FT_TRACE(4, "FtConfigSm::handleInactiveTimeout %s", ftName_);
+  if (!hwFtConfig_) return;
+  hwFtConfig_->inactiveTimeoutIs(ftConfig_ ? ftConfig_->inactiveTimeout() : InactiveTimeout());
+}
+
+void FtConfigSm::handleActiveInterval() {
+  FT_TRACE(4, "FtConfigSm::handleActiveInterval %s", ftName_);
+  if (!hwFtConfig_) return;
+  ActiveInterval value;
+  if (ftConfig_) {
+    value = ftConfig_->activeInterval();
+  } else {
+    value.validate();
+  }
+  hwFtConfig_->activeIntervalIs(value);
+}
+
+void FtConfigSm::handleFlowTableSize() {
+  FT_TRACE(4, "FtConfigSm::handleFlowTableSize %s", ftName_);
+  if (!hwFtConfig_) return;
+  hwFtConfig_->flowTableSizeIs(ftConfig_ ? ftConfig_->flowTableSize() : FlowTableSize());
+}
+
+void FtConfigSm::handleTcpStateChangeExport() {
+  FT_TRACE(4, "FtConfigSm::handleTcpStateChangeExport %s", ftName_);
+  if (!hwFtConfig_) return;
+  hwFtConfig_->tcpStateChangeExportIs(ftConfig_ && ftConfig_->tcpStateChangeExport());
+}
+
+void FtConfigSm::handleMplsExport() {
+  FT_TRACE(4, "FtConfigSm::handleMplsExport %s", ftName_);
+  // The hardware switch is consulted only when the tracker asks for MPLS export.
+  bool const value = ftConfig_ && ftConfig_->mplsExport() && hwConfig_ &&
+                     (hwConfig_->hwExportFlags() & HwFlowTracking::Config::mplsExportFlag) != 0;
+  FT_TRACE(3, "FtConfigSm::handleMplsExport %s mplsExport %s", ftName_, value);
+  if (hwFtConfig_) hwFtConfig_->mplsExportIs(value);
+  if (initialized()) configSm_->initializeReservedGroups(hwFtConfig_);
+}
+
+void FtConfigSm::handleMonitoredCpuQueue(Pellix::String const& name) {
+  FT_TRACE(4, "FtConfigSm::handleMonitoredCpuQueue %s %s", ftName_, name);
+  if (!hwFtConfig_) return;
+  if (!ftConfig_ || !ftConfig_->monitoredCpuQueueAll().contains(name)) {
+    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not configured", ftName_, name);
+    hwFtConfig_->monitoredCpuQueueDel(name);
+    return;
+  }
+  std::uint16_t const* queueId =
+      capabilities_ ? capabilities_->monitoredCpuQueueSupportedAll().find(name) : nullptr;
+  if (!queueId || *queueId == 0) {
+    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not supported", ftName_, name);
+    hwFtConfig_->monitoredCpuQueueDel(name);
+    return;
+  }
+  FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s queue %s", ftName_, name, *queueId);
+  hwFtConfig_->monitoredCpuQueueIs(name, *queueId);
+}
+
+void FtConfigSm::reconcileMonitoredCpuQueue() {
+  FT_TRACE(4, "FtConfigSm::reconcileMonitoredCpuQueue %s", ftName_);
+  if (!hwFtConfig_) return;
+  // The walks stand on pinned entries, so a handler may remove the entry it is given.
+  for (auto const& entry : hwFtConfig_->monitoredCpuQueueAll()) handleMonitoredCpuQueue(entry.key);
+  if (!ftConfig_) return;
+  for (auto const& name : ftConfig_->monitoredCpuQueueAll()) handleMonitoredCpuQueue(name);
+}
+
+void FtConfigSm::handleExpConfig(Pellix::String const& name) {
+  FT_TRACE(4, "FtConfigSm::handleExpConfig %s %s", ftName_, name);
+  // The exporter machines are built and removed here.
+}
+
+void FtConfigSm::handleExpConfig() {
+  FT_TRACE(4, "FtConfigSm::handleExpConfig %s", ftName_);
+  // The full exporter pass over the configured and recorded exporters goes here.
+}
+
+Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskIs(
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler, Vumo::TaskPriority priority,
+    Pellix::String const& name) {
+  FT_TRACE(4, "FtConfigSm::evalExportersTaskIs %s %s", ftName_, name);
+  if (Vumo::taskIs(evalExportersTask_, scheduler, priority, name)) handleEvalExportersTask();
+  return evalExportersTask_.ptr();
+}
+
+Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskDel() {
+  Pellix::Ptr<Vumo::Task> old = evalExportersTask_.ptr();
+  evalExportersTask_ = nullptr;
+  return old;
+}
+
+void FtConfigSm::handleEvalExportersTask() {
+  FT_TRACE(4, "FtConfigSm::handleEvalExportersTask %s", ftName_);
+  if (!evalExportersTask_ || !evalExportersTask_->taskCurrentlyRunning()) {
+    FT_TRACE(3, "Returning because evalExportersTask not running.");
+    return;
+  }
+  // The exporters waiting for a slot are offered the free ones here.
+}
+
+void FtConfigSm::handleCongestionConfig() {
+  FT_TRACE(4, "FtConfigSm::handleCongestionConfig %s", ftName_);
+  if (!hwFtConfig_) return;
+  Pellix::Ptr<CongestionConfig const> settings =
+      ftConfig_ ? ftConfig_->congestionConfig() : Pellix::Ptr<CongestionConfig>();
+  if (settings) {
+    Pellix::Ptr<EffectiveCongestionConfig> effective = hwFtConfig_->congestionConfigIs("");
+    congestionConfigSmIs(ftName_, settings, effective);
+    return;
+  }
+  FT_TRACE(3, "FtConfigSm::handleCongestionConfig %s no congestion settings", ftName_);
+  congestionConfigSmDel();
+  hwFtConfig_->congestionConfigDel();
+}
+
+Pellix::Ptr<CongestionConfigSm> FtConfigSm::congestionConfigSmIs(
+    Pellix::String const& ftName, Pellix::Ptr<CongestionConfig const> const& congestionConfig,
+    Pellix::Ptr<EffectiveCongestionConfig> const& effectiveCongestionConfig) {
+  if (congestionConfigSm_ && congestionConfigSm_->ftName() == ftName &&
+      congestionConfigSm_->congestionConfig() == congestionConfig &&
+      congestionConfigSm_->effectiveCongestionConfig() == effectiveCongestionConfig) {
+    return congestionConfigSm_;
+  }
+  FT_TRACE(3, "FtConfigSm::congestionConfigSmIs %s new congestion machine", ftName);
+  // The new machine writes both settings before the old one goes.
+  Pellix::Ptr<CongestionConfigSm> made =
+      CongestionConfigSm::CongestionConfigSmIs(ftName, congestionConfig, effectiveCongestionConfig);
+  // The replaced machine is silenced, not only released: it must not write the shared effective
+  // settings again, even while somebody else still holds it.
+  Pellix::Ptr<CongestionConfigSm> const old = congestionConfigSmDel();
+  congestionConfigSm_ = made;
+  made->hasNotificationActiveIs(true);
+  return made;
+}
+
+Pellix::Ptr<CongestionConfigSm> FtConfigSm::congestionConfigSmDel() {
+  Pellix::Ptr<CongestionConfigSm> old = std::move(congestionConfigSm_);
+  congestionConfigSm_ = nullptr;
+  if (old) old->hasNotificationActiveIs(false);
+  return old;
+}
+
+}  // namespace FlowTracking

@@ -1,0 +1,241 @@
+#pragma once
+
+#include <cstdint>
+
+#include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
+#include "FlowTracker/root/Machine.h"
+#include "FlowTracker/tracker/CongestionConfigSm.h"
+#include "FlowTracker/tracker/FgConfigSm.h"
+#include "model/FlowTracking/FlowTrackerConfig.h"
+#include "model/FlowTracking/TrackerStatus.h"
+#include "model/FlowTracking/Types.h"
+#include "model/HwFlowTracking/Capabilities.h"
+#include "model/HwFlowTracking/Config.h"
+#include "model/HwFlowTracking/FtConfig.h"
+#include "platform/core/Export.h"
+#include "platform/core/Ptr.h"
+#include "platform/entity/Entity.h"
+#include "platform/runtime/Task.h"
+#include "platform/runtime/TaskScheduler.h"
+
+namespace FlowTracking {
+
+class ConfigSmBase;
+
+// The flow tracker machine: one per admitted tracker. It copies the tracker configuration into
+// the tracker's hardware configuration and owns every machine below the tracker: one flow-group
+// machine per flow group, the congestion machine while the tracker has congestion settings, and
+// the tracker's exporter evaluation task.
+//
+// Flow groups follow the hardware capability `flowGroupConfigSupported` and the configuration
+// session's commit protocol: while `groupResequencingInProgress` is set, membership changes wait
+// and no generation id moves; when it clears, the hardware flow groups of all ordinary flow groups
+// are rebuilt. A tracker commit (`groupsCommitted`) raises the tracker's `hwFgConfigGenId` once
+// for all group-level changes since its previous raise. The four reserved groups are reset, not
+// deleted, when they leave.
+//
+// Ownership: held by the root in its `ftConfigSm` collection; `configSm` is not counted and
+// outlives the machine. The root creates and deletes the tracker's hardware configuration; this
+// machine's destructor leaves everything it and its children wrote in place.
+// Thread: the agent's event-loop thread; nothing is locked.
+class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
+  ZAMO_ENTITY(FtConfigSm, "FlowTracking::FtConfigSm");
+  ZAMO_STATE(bool, initialized, false);
+
+ public:
+  // Builds the machine, which writes the tracker's settings and builds its children, then
+  // switches notifications on. Raises the null-argument error for a null `configSm` or
+  // `groupTypeOffsetAndSuffix`. An exception from a child's find-or-create leaves no
+  // subscription behind and propagates.
+  static Pellix::Ptr<FtConfigSm> FtConfigSmIs(
+      Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+      Pellix::Ptr<TrackerStatus> const& ftStatus,
+      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+      Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+      FlowTrackingType ftrType);
+
+  // Use FtConfigSmIs: the constructor runs the initial pass but leaves notifications off.
+  FtConfigSm(Pellix::String const& ftName,
+             Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+             Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+             Pellix::Ptr<TrackerStatus> const& ftStatus,
+             Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+             Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+             Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+             ConfigSmBase* configSm,
+             Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+             FlowTrackingType ftrType);
+  ~FtConfigSm() override;
+
+  Pellix::String const& ftName() const { return ftName_; }
+  Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig() const { return hwConfig_.ptr(); }
+  Pellix::Ptr<FlowTrackerConfig const> const& ftConfig() const { return ftConfig_.ptr(); }
+  Pellix::Ptr<TrackerStatus> const& ftStatus() const { return ftStatus_; }
+  Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return hwFtConfig_; }
+  Pellix::Ptr<Vumo::TaskScheduler> const& scheduler() const { return scheduler_; }
+  Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
+    return capabilities_.ptr();
+  }
+  ConfigSmBase* configSm() const { return configSm_; }
+  Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix() const {
+    return groupTypeOffsetAndSuffix_;
+  }
+  FlowTrackingType ftrType() const { return ftrType_; }
+
+  // Whether the machine was built from these inputs (the tracker name is its key): the root's
+  // find-or-create refuses a machine that was not.
+  bool zamoInputsEqual(Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+                       Pellix::Ptr<TrackerStatus> const& ftStatus,
+                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+                       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+                       ConfigSmBase* configSm,
+                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+                       FlowTrackingType ftrType) const;
+
+  // Switches this machine and, when the switch changes, every machine below it.
+  void hasNotificationActiveIs(bool on) override;
+
+  // Scalar settings and MPLS export, rewritten on every call.
+  void handleInactiveTimeout();
+  void handleActiveInterval();
+  void handleFlowTableSize();
+  void handleTcpStateChangeExport();
+  void handleMplsExport();
+
+  // Exporters of the tracker.
+  void handleExpConfig(Pellix::String const& name);
+  void handleExpConfig();
+  // The task is kept while its scheduler and name are equal; a new one runs its handler once.
+  Pellix::Ptr<Vumo::Task> evalExportersTaskIs(Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+                                              Vumo::TaskPriority priority,
+                                              Pellix::String const& name);
+  Pellix::Ptr<Vumo::Task> const& evalExportersTask() const { return evalExportersTask_.ptr(); }
+  // Removes the task's subscription and drops the task; returns it, or null.
+  Pellix::Ptr<Vumo::Task> evalExportersTaskDel();
+  void handleEvalExportersTask();
+
+  // Flow-group membership: one flow group joins or leaves, or every configured one joins.
+  void handleFgConfig(Pellix::String const& name);
+  void handleFgConfig();
+  // Find-or-create of a flow-group machine, keyed by the flow group's name. Raises the
+  // null-argument error for a null flow group and the re-instantiation error when the machine
+  // held under the name was built from other inputs.
+  Pellix::Ptr<FgConfigSm> fgConfigSmIs(
+      Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
+  ZAMO_CHILDREN(Pellix::String, FgConfigSm, fgConfigSm);
+
+ public:
+  void handleFlowGroupConfigSupported();
+  void handleMirroringSupported();
+  void handleGroupResequencing();
+  // The tracker commit.
+  void handleGroupsCommitted();
+
+  // Reserved groups that left the configuration during a resequencing; reset when it ends.
+  void reservedGroupsDeletedDuringResequencingIs(Pellix::String const& name) {
+    reservedGroupsDeletedDuringResequencing_.set(name);
+  }
+  bool reservedGroupsDeletedDuringResequencingDel(Pellix::String const& name) {
+    return reservedGroupsDeletedDuringResequencing_.erase(name);
+  }
+  void reservedGroupsDeletedDuringResequencingDelAll() {
+    reservedGroupsDeletedDuringResequencing_.clear();
+  }
+
+  // Congestion settings.
+  void handleCongestionConfig();
+  // Keeps the present machine when its inputs are these; otherwise builds one in its place.
+  Pellix::Ptr<CongestionConfigSm> congestionConfigSmIs(
+      Pellix::String const& ftName, Pellix::Ptr<CongestionConfig const> const& congestionConfig,
+      Pellix::Ptr<EffectiveCongestionConfig> const& effectiveCongestionConfig);
+  Pellix::Ptr<CongestionConfigSm> const& congestionConfigSm() const { return congestionConfigSm_; }
+  // Drops the congestion machine after switching it off; returns it, or null.
+  Pellix::Ptr<CongestionConfigSm> congestionConfigSmDel();
+
+  // Monitored CPU queues: a configured queue that the capabilities list with a non-zero id is
+  // programmed; every other one is removed.
+  void handleMonitoredCpuQueue(Pellix::String const& name);
+  void reconcileMonitoredCpuQueue();
+
+  // Picks the keyed one of two overloaded handlers for a dispatch row.
+  using KeyedHandler = void (FtConfigSm::*)(Pellix::String const&);
+
+  using ftConfigDispatch = Zamo::Dispatch<
+      Zamo::On<FlowTrackerConfig::expConfigAttr, KeyedHandler(&FtConfigSm::handleExpConfig)>,
+      Zamo::On<FlowTrackerConfig::fgConfigAttr, KeyedHandler(&FtConfigSm::handleFgConfig)>,
+      Zamo::On<FlowTrackerConfig::monitoredCpuQueueAttr, &FtConfigSm::handleMonitoredCpuQueue>,
+      Zamo::On<FlowTrackerConfig::congestionConfigAttr, &FtConfigSm::handleCongestionConfig>,
+      Zamo::On<FlowTrackerConfig::inactiveTimeoutAttr, &FtConfigSm::handleInactiveTimeout,
+               Zamo::evenIfMarked>,
+      Zamo::On<FlowTrackerConfig::activeIntervalAttr, &FtConfigSm::handleActiveInterval,
+               Zamo::evenIfMarked>,
+      Zamo::On<FlowTrackerConfig::flowTableSizeAttr, &FtConfigSm::handleFlowTableSize,
+               Zamo::evenIfMarked>,
+      Zamo::On<FlowTrackerConfig::tcpStateChangeExportAttr, &FtConfigSm::handleTcpStateChangeExport,
+               Zamo::evenIfMarked>,
+      Zamo::On<FlowTrackerConfig::mplsExportAttr, &FtConfigSm::handleMplsExport>,
+      Zamo::On<FlowTrackerConfig::groupResequencingInProgressAttr,
+               &FtConfigSm::handleGroupResequencing>,
+      Zamo::On<FlowTrackerConfig::groupsCommittedAttr, &FtConfigSm::handleGroupsCommitted>>;
+
+  using hwConfigDispatch = Zamo::Dispatch<
+      Zamo::On<HwFlowTracking::Config::hwExportFlagsAttr, &FtConfigSm::handleMplsExport>>;
+
+  using capabilitiesDispatch =
+      Zamo::Dispatch<Zamo::On<HwFlowTracking::Capabilities::flowGroupConfigSupportedAttr,
+                              &FtConfigSm::handleFlowGroupConfigSupported>,
+                     Zamo::On<HwFlowTracking::Capabilities::mirroringSupportedAttr,
+                              &FtConfigSm::handleMirroringSupported>,
+                     Zamo::On<HwFlowTracking::Capabilities::monitoredCpuQueueSupportedAttr,
+                              &FtConfigSm::handleMonitoredCpuQueue>>;
+
+  using evalExportersTaskDispatch =
+      Zamo::Dispatch<Zamo::On<Vumo::Task::runAttr, &FtConfigSm::handleEvalExportersTask>>;
+
+ private:
+  void handleInitialized();
+  // A flow group leaves: its machine goes and its hardware flow groups are deleted, or reset
+  // for a reserved group.
+  void removeFlowGroup(Pellix::String const& name);
+  // A reserved group's hardware flow group stays when its flow group goes, emptied for reuse.
+  static void resetReservedHwFgConfig(HwFlowTracking::FgConfig& group);
+  bool flowGroupsSupported() const;
+  bool resequencing() const;
+
+  Pellix::String const ftName_;
+  Zamo::Input<HwFlowTracking::Config const, hwConfigDispatch> hwConfig_;
+  Zamo::Input<FlowTrackerConfig const, ftConfigDispatch> ftConfig_;
+  Pellix::Ptr<TrackerStatus> const ftStatus_;
+  Pellix::Ptr<HwFlowTracking::FtConfig> const hwFtConfig_;
+  Pellix::Ptr<Vumo::TaskScheduler> const scheduler_;
+  Zamo::Input<HwFlowTracking::Capabilities const, capabilitiesDispatch> capabilities_;
+  ConfigSmBase* const configSm_;
+  Pellix::Ptr<GroupTypeOffsetAndSuffix const> const groupTypeOffsetAndSuffix_;
+  FlowTrackingType const ftrType_;
+
+  Zamo::Input<Vumo::Task, evalExportersTaskDispatch> evalExportersTask_;
+  Zamo::HashMap2018<Pellix::String> reservedGroupsDeletedDuringResequencing_;
+  Pellix::Ptr<CongestionConfigSm> congestionConfigSm_;
+};
+
+// The exported creator for other agents; does what FtConfigSm::FtConfigSmIs does.
+PELLIX_EXPORT Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
+    Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType);
+
+}  // namespace FlowTracking

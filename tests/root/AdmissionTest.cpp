@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/FlowTrackerFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Admission : public FlowTrackingTest::SwitchFixture {
+ protected:
+  Admission() { config->enabledIs(true); }
+  void start() {
+    root = makeRoot();
+    root->handleStartup();
+  }
+  bool active(std::string const& name) {
+    auto s = status->ftStatus(name);
+    return s && s->active() && s->inactiveReason() == FlowTracking::trackerReasonNone;
+  }
+  bool waiting(std::string const& name) {
+    auto s = status->ftStatus(name);
+    return s && !s->active() && s->inactiveReason() == FlowTracking::flowTrackerLimitReached;
+  }
+  Pellix::Ptr<FlowTracking::ConfigSmBase> root;
+};
+
+TEST_F(Admission, TrackersWithinTheLimitGetIdsAndMachines) {
+  capabilities->maxFlowTrackersIs(2);
+  for (auto n : {"a", "b", "c"}) tracker(n);
+  start();
+  EXPECT_EQ(ftIdOf("a"), 1u);
+  EXPECT_EQ(ftIdOf("b"), 2u);
+  EXPECT_TRUE(active("a") && active("b"));
+  EXPECT_TRUE(waiting("c"));
+  EXPECT_FALSE(root->ftConfigSm("c"));
+  EXPECT_TRUE(root->ftConfigSm("a"));
+
+  // A freed slot goes to the waiting tracker on the task's run, with a fresh id.
+  config->flowTrackerConfigDel("a");
+  EXPECT_FALSE(status->ftStatus("a"));
+  EXPECT_FALSE(hwConfig->hwFtConfig("c"));
+  drain();
+  EXPECT_EQ(ftIdOf("c"), 3u);
+  EXPECT_TRUE(active("c"));
+}
+
+TEST_F(Admission, IdsAreHandedOutInIncreasingOrderAndWrap) {
+  start();
+  EXPECT_EQ(root->allocateFtId("x").value(), 1u);
+  EXPECT_EQ(root->allocateFtId("y").value(), 2u);
+  root->releaseFtId(FlowTracking::FtId(1));
+  EXPECT_EQ(root->allocateFtId("z").value(), 3u);
+  for (std::uint32_t i = 4; i <= 65535; ++i) root->allocateFtId("n");
+  EXPECT_EQ(root->allocateFtId("w").value(), 1u);    // after the wrap, the released id
+  EXPECT_TRUE(root->allocateFtId("none").isNull());  // none free
+  EXPECT_THROW(root->ftIdToNameMapIs(FlowTracking::FtId(2), "other"),
+               Zamo::ReinstantiationException);
+}
+
+TEST_F(Admission, HardwareTrackersOfAnEarlierRunKeepTheirIds) {
+  hwConfig->hwFtConfigIs("old", FlowTracking::FtId(1));
+  tracker("old");
+  tracker("new");
+  // A change handled before start-up must not hand out the id the old tracker holds.
+  root = makeRoot();
+  config->flowTrackerConfigIs("newer");
+  EXPECT_EQ(ftIdOf("newer"), 2u);
+  root->handleStartup();
+  EXPECT_EQ(ftIdOf("old"), 1u);
+  EXPECT_EQ(ftIdOf("new"), 3u);
+  EXPECT_EQ(root->ftIdToName(FlowTracking::FtId(1)), "old");
+}
+
+TEST_F(Admission, AdmissionBeforeTheFirstGlobalPassGetsTheGroupTable) {
+  root = makeRoot();
+  EXPECT_FALSE(root->groupTypeOffsetAndSuffix());
+  tracker("early")->fgConfigIs("g");
+  ASSERT_TRUE(root->ftConfigSm("early"));
+  auto table = root->groupTypeOffsetAndSuffix();
+  ASSERT_TRUE(table);
+  root->handleStartup();
+  EXPECT_EQ(root->groupTypeOffsetAndSuffix(), table);  // never replaced
+  EXPECT_EQ(table->groupTypeSeqnoOffsetEntryAll().size(), 4u);
+}
+
+TEST_F(Admission, LoweredLimitDropsTrackersAndTheirExporterStatuses) {
+  for (auto n : {"a", "b", "c"}) tracker(n);
+  start();
+  status->ftStatus("b")->expStatusIs("e1");
+  capabilities->maxFlowTrackersIs(1);
+  EXPECT_EQ(hwTrackers().size(), 3u);  // a change of the limit alone does nothing
+  root->handleFtrConfig();
+  EXPECT_THAT(hwTrackers(), ElementsAre("c"));
+  EXPECT_TRUE(waiting("a") && waiting("b"));
+  EXPECT_TRUE(status->ftStatus("b")->expStatusAll().empty());
+  EXPECT_FALSE(root->ftConfigSm("a"));
+  EXPECT_FALSE(root->evalFlowTrackersTask()->taskScheduled());
+}
+
+TEST_F(Admission, DisablingRemovesAdmittedTrackersAndKeepsWaitingStatus) {
+  capabilities->maxFlowTrackersIs(1);
+  tracker("a");
+  tracker("b");
+  start();
+  config->enabledIs(false);
+  EXPECT_THAT(hwTrackers(), IsEmpty());
+  EXPECT_FALSE(status->ftStatus("a"));
+  EXPECT_TRUE(waiting("b"));
+  drain();
+  EXPECT_THAT(hwTrackers(), IsEmpty());
+}
+
+TEST_F(Admission, StatusOfATrackerRemovedWhileDownGoesWithTheGlobalPass) {
+  status->ftStatusIs("gone")->inactiveReasonIs(FlowTracking::flowTrackerLimitReached);
+  config->enabledIs(false);
+  start();
+  EXPECT_FALSE(status->ftStatus("gone"));
+}
+
+TEST_F(Admission, ReplacedTrackerEntryRebuildsItsMachineAndKeepsItsId) {
+  tracker("a")->inactiveTimeoutIs(FlowTracking::InactiveTimeout(4000));
+  start();
+  auto const id = ftIdOf("a");
+  auto const first = root->ftConfigSm("a");
+  // The entry is replaced by another object of the same name while the root does not listen,
+  // as a remount would leave it; the next pass finds the machine built for the old one.
+  root->hasNotificationActiveIs(false);
+  config->flowTrackerConfigDel("a");
+  tracker("a")->inactiveTimeoutIs(FlowTracking::InactiveTimeout(5000));
+  root->hasNotificationActiveIs(true);
+  root->handleFtrConfig();
+  ASSERT_TRUE(root->ftConfigSm("a"));
+  EXPECT_NE(root->ftConfigSm("a"), first);
+  EXPECT_EQ(root->ftConfigSm("a")->ftConfig(), config->flowTrackerConfig("a"));
+  EXPECT_EQ(ftIdOf("a"), id);
+  EXPECT_EQ(hwConfig->hwFtConfig("a")->inactiveTimeout().value(), 5000u);
+}
+
+}  // namespace

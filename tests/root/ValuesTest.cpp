@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "FlowTracker/root/Capabilities.h"
+#include "FlowTracker/root/ConfigSmBase.h"
+#include "FlowTracker/root/IntfIndexMap.h"
+#include "platform/entity/Reflection.h"
+
+namespace {
+
+using FlowTracking::Capabilities;
+using FlowTracking::FlowTrackingType;
+
+TEST(Capabilities, PerTrackingType) {
+  Capabilities const sflow(FlowTrackingType(4));
+  EXPECT_EQ(unsigned(sflow.defaultExportFormat()), 1u);
+  EXPECT_TRUE(sflow.exportFormatSupported().contains(FlowTracking::ExportFormat(2)));
+  EXPECT_TRUE(sflow.exportFormatRequiresHwSupport().contains(FlowTracking::ExportFormat(3)));
+  EXPECT_EQ(sflow.exportFormatDscpSupported().size(), 1u);
+  Capabilities const five(FlowTrackingType(5));
+  EXPECT_TRUE(five.congestionSupported());
+  EXPECT_TRUE(five.exportFormatDscpSupported().empty());
+  EXPECT_FALSE(Capabilities(FlowTrackingType(1)).congestionSupported());
+  EXPECT_FALSE(Capabilities(FlowTrackingType(9)).congestionSupported());
+  EXPECT_FALSE(
+      Capabilities::isEq(Capabilities(FlowTrackingType(1)), Capabilities(FlowTrackingType(6))));
+  EXPECT_TRUE(Capabilities::isEq(Capabilities(sflow), sflow));
+
+  Capabilities none(FlowTrackingType(0));
+  EXPECT_FALSE(bool(none));
+  EXPECT_TRUE(bool(Capabilities(FlowTrackingType(7))));
+  none.exportFormatSupportedIs(FlowTracking::ExportFormat(4));
+  EXPECT_TRUE(bool(none));
+  none.exportFormatSupportedDel(FlowTracking::ExportFormat(4));
+  EXPECT_FALSE(bool(none));
+
+  std::string const text = FlowTracking::valueToStrep(sflow);
+  EXPECT_THAT(text, ::testing::StartsWith("Value('FlowTracking::Capabilities', ** {'ftrType': "));
+  EXPECT_THAT(text, ::testing::EndsWith("'exportFormatSupported': None, "
+                                        "'exportFormatRequiresHwSupport': None, "
+                                        "'exportFormatDscpSupported': None, "
+                                        "'congestionSupported': False})"));
+  EXPECT_THROW(Zamo::fromStrep<Capabilities>(text), Zamo::ParseException);
+}
+
+TEST(GroupTypes, TextFormsAndOrdering) {
+  FlowTracking::GroupTypeSeqnoOffset const v(
+      FlowTracking::FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapVxlan), 3);
+  std::string const text = Zamo::toStrep(v);
+  EXPECT_EQ(text,
+            "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': "
+            "Value('FlowTracking::FlowGroupType', ** {'aclType': aclTypeIpv6, 'encap': "
+            "encapVxlan}), 'offset': 3})");
+  EXPECT_EQ(Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(text), v);
+  EXPECT_THROW(Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(
+                   "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': x, 'offset': 3})"),
+               Zamo::ParseException);
+  try {
+    Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(
+        "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': "
+        "Value('FlowTracking::FlowGroupType', ** {'aclType': 0, 'encap': 1}), 'offset': "
+        "99999999999})");
+    FAIL();
+  } catch (Zamo::RangeException const& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("offset"));
+  }
+  using FlowTracking::FlowGroupType;
+  EXPECT_LT(FlowGroupType(Acl::aclTypeIpv4, FlowTracking::encapVxlan),
+            FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapIpv4));
+  EXPECT_LT(FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapIpv6),
+            FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapVxlan));
+  for (auto const* name : {"ipv4", " IPv4", "IPv4x", ""}) {
+    EXPECT_FALSE(FlowTracking::ConfigSmBase::isReservedGroup(name)) << name;
+  }
+  EXPECT_TRUE(FlowTracking::ConfigSmBase::isReservedGroup("VxlanIPv6"));
+}
+
+// Records the keys published by the map, in order.
+struct KeyProbe : Pellix::Subscriber {
+  KeyProbe() : Pellix::Subscriber(&KeyProbe::call, nullptr) {}
+  static void call(Pellix::Subscriber& s, Pellix::Change const& c) {
+    static_cast<KeyProbe&>(s).ids.push_back(c.attr);
+  }
+  std::vector<Pellix::AttrId> ids;
+};
+
+TEST(IntfIndexMap, PublishesEachChangeOnceAndClearsKeyByKey) {
+  auto map = FlowTracking::intfIndexMapFactory();
+  EXPECT_NE(map, FlowTracking::intfIndexMapFactory());
+  KeyProbe probe;
+  map->subscriberAdd(probe);
+  Pakto::IntfId const eth("Ethernet1");
+  map->intfIndexIs(eth, 5);
+  map->intfIndexIs(eth, 5);
+  EXPECT_EQ(map->intfIndex(eth), 5u);
+  EXPECT_EQ(map->intfId(5), Pakto::IntfId());
+  EXPECT_EQ(map->intfIdDel(5), Pakto::IntfId());
+  map->intfIdIs(5, eth);
+  map->intfIdIs(6, Pakto::IntfId("Ethernet2"));
+  EXPECT_EQ(probe.ids, (std::vector<Pellix::AttrId>{135, 136, 136}));
+  probe.ids.clear();
+  map->clear();
+  EXPECT_EQ(probe.ids, (std::vector<Pellix::AttrId>{135, 136, 136}));
+  EXPECT_EQ(Zamo::attributeText(*map, "cpuIntfName"), "'CPU'");
+  EXPECT_THROW(Zamo::attributeIs(*map, "cpuIntfName", "'x'"), Zamo::NameException);
+}
+
+}  // namespace
