@@ -36,7 +36,8 @@ void EthIntfStatusSm::handleInitializedBase() {
 
 bool EthIntfStatusSm::zamoInputsEqual(
     Pellix::Ptr<Config const> const& config, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    ConfigSmBase* configSm, Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus) const {
+    ConfigSmBase* configSm,
+    Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus) const {
   return config == this->config() && hwConfig == this->hwConfig() && configSm == this->configSm() &&
          ethIntfStatus == this->ethIntfStatus();
 }

@@ -61,18 +61,17 @@ void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
   }
   auto const tracker = hw.hwFtConfig(binding->ftName());
   if (!tracker) {
-    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s tracker %s not in hardware",
-             D::word, id, binding->ftName());
+    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s tracker %s not in hardware", D::word,
+             id, binding->ftName());
     (sm.*D::cleanup)();
     return;
   }
   if (Zamo::collGet<typename D::Entry>(hw, id)) return;
-  Zamo::entityCollIs<typename D::Entry>(hw, id, Pellix::Ptr<HwFlowTracking::FtConfig const>(tracker),
-                                        binding->sampleMode());
+  Zamo::entityCollIs<typename D::Entry>(
+      hw, id, Pellix::Ptr<HwFlowTracking::FtConfig const>(tracker), binding->sampleMode());
   ConfigSmBase const& root = *sm.configSm();
   if (!root.ftLogDisabled()) {
-    Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), binding->ftName(), id,
-              D::word);
+    Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), binding->ftName(), id, D::word);
   }
   FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s added %s tracker %s", D::word, id,
            binding->ftName());

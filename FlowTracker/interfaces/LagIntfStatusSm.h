@@ -45,10 +45,10 @@ class PELLIX_EXPORT LagIntfStatusSm : public EthIntfStatusSm {
                        Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
                        Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus) const;
 
-  using lagIntfStatusDispatch = Zamo::Dispatch<Zamo::On<
-      Interface::EthLagIntfStatus::memberAttr,
-      Zamo::keyed<LagIntfStatusSm, Interface::EthLagIntfStatus::memberAttr>(
-          &LagIntfStatusSm::handleLagMemberIntfStatusChange)>>;
+  using lagIntfStatusDispatch =
+      Zamo::Dispatch<Zamo::On<Interface::EthLagIntfStatus::memberAttr,
+                              Zamo::keyed<LagIntfStatusSm, Interface::EthLagIntfStatus::memberAttr>(
+                                  &LagIntfStatusSm::handleLagMemberIntfStatusChange)>>;
 
  private:
   Zamo::Input<Interface::EthLagIntfStatus const, lagIntfStatusDispatch> lagIntfStatus_;

@@ -24,7 +24,8 @@ SubIntfStatusSm::~SubIntfStatusSm() {
 
 bool SubIntfStatusSm::zamoInputsEqual(
     Pellix::Ptr<Config const> const& config, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    ConfigSmBase* configSm, Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus) const {
+    ConfigSmBase* configSm,
+    Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus) const {
   return EthIntfStatusSm::zamoInputsEqual(config, hwConfig, configSm, subIntfStatus) &&
          subIntfStatus == subIntfStatus_;
 }
