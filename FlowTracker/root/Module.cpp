@@ -1,6 +1,9 @@
 // The library's type modules. Loading the library registers them and builds the log handles;
 // nothing else runs at load time.
 
+#include "FlowTracker/exporter/ExpConfigSm.h"
+#include "FlowTracker/exporter/PcapCollectorSm.h"
+#include "FlowTracker/exporter/RecordWatcher.h"
 #include "FlowTracker/root/AgentReqSm.h"
 #include "FlowTracker/root/Capabilities.h"
 #include "FlowTracker/root/ConfigInputSmBase.h"
@@ -49,7 +52,10 @@ ZAMO_MODULE(FlowTrackerConfigSm, FlowTracking::configSmBaseType(),
             Zamo::valueType<FlowTracking::GroupTypeNameSuffix>(),
             Zamo::entityType<FlowTracking::FtConfigSm>("FlowTracking::FtConfigSm"),
             Zamo::entityType<FlowTracking::FgConfigSm>("FlowTracking::FgConfigSm"),
-            Zamo::entityType<FlowTracking::CongestionConfigSm>("FlowTracking::CongestionConfigSm"));
+            Zamo::entityType<FlowTracking::CongestionConfigSm>("FlowTracking::CongestionConfigSm"),
+            Zamo::entityType<FlowTracking::ExpConfigSm>("FlowTracking::ExpConfigSm"),
+            Zamo::entityType<FlowTracking::RecordWatcher>(),
+            Zamo::entityType<FlowTracking::PcapCollectorSm>());
 
 ZAMO_MODULE(FlowTrackingStatus, Zamo::valueType<FlowTracking::Capabilities>());
 

@@ -64,6 +64,7 @@ FtConfigSm::FtConfigSm(Pellix::String const& ftName,
 FtConfigSm::~FtConfigSm() {
   hasNotificationActiveIs(false);
   zamoDoZombieReactors(true);
+  expConfigSmDelAll();
   evalExportersTaskDel();
   fgConfigSmDelAll();
   congestionConfigSmDel();
@@ -105,6 +106,7 @@ void FtConfigSm::handleInitialized() {
 void FtConfigSm::hasNotificationActiveIs(bool on) {
   if (hasNotificationActive() == on) return;
   Zamo::PtrInterface::hasNotificationActiveIs(on);
+  Zamo::childrenNotificationActiveIs(expConfigSm_, on);
   Zamo::childrenNotificationActiveIs(fgConfigSm_, on);
   if (congestionConfigSm_) congestionConfigSm_->hasNotificationActiveIs(on);
 }
@@ -177,16 +179,6 @@ void FtConfigSm::reconcileMonitoredCpuQueue() {
   for (auto const& name : ftConfig_->monitoredCpuQueueAll()) handleMonitoredCpuQueue(name);
 }
 
-void FtConfigSm::handleExpConfig(Pellix::String const& name) {
-  FT_TRACE(4, "FtConfigSm::handleExpConfig %s %s", ftName_, name);
-  // The exporter machines are built and removed here.
-}
-
-void FtConfigSm::handleExpConfig() {
-  FT_TRACE(4, "FtConfigSm::handleExpConfig %s", ftName_);
-  // The full exporter pass over the configured and recorded exporters goes here.
-}
-
 Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskIs(
     Pellix::Ptr<Vumo::TaskScheduler> const& scheduler, Vumo::TaskPriority priority,
     Pellix::String const& name) {
@@ -199,15 +191,6 @@ Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskDel() {
   Pellix::Ptr<Vumo::Task> old = evalExportersTask_.ptr();
   evalExportersTask_ = nullptr;
   return old;
-}
-
-void FtConfigSm::handleEvalExportersTask() {
-  FT_TRACE(4, "FtConfigSm::handleEvalExportersTask %s", ftName_);
-  if (!evalExportersTask_ || !evalExportersTask_->taskCurrentlyRunning()) {
-    FT_TRACE(3, "Returning because evalExportersTask not running.");
-    return;
-  }
-  // The exporters waiting for a slot are offered the free ones here.
 }
 
 void FtConfigSm::handleCongestionConfig() {

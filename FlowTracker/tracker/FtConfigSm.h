@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "FlowTracker/exporter/ExpConfigSm.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "FlowTracker/root/Machine.h"
 #include "FlowTracker/tracker/CongestionConfigSm.h"
@@ -107,9 +108,35 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void handleTcpStateChangeExport();
   void handleMplsExport();
 
-  // Exporters of the tracker.
+  // Exporters of the tracker: one machine, hardware entry and status per configured exporter.
+  // An exporter whose configuration entity was replaced is removed and built again.
   void handleExpConfig(Pellix::String const& name);
+  // The full pass: exporters recorded as resolved first, then those recorded as waiting, then
+  // the others; recorded exporters that are no longer configured are removed.
   void handleExpConfig();
+  // Find-or-create of an exporter machine, keyed by the exporter's name. Raises the
+  // re-instantiation error when the machine held under the name was built from other inputs.
+  Pellix::Ptr<ExpConfigSm> expConfigSmIs(
+      Pellix::String const& expName, Pellix::String const& ftName,
+      Pellix::Ptr<ExporterConfig const> const& expConfig,
+      Pellix::Ptr<ExporterStatus> const& expStatus,
+      Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
+      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+      Pellix::Ptr<Ip::Status const> const& ipStatus,
+      Pellix::Ptr<Ip6::Status const> const& ip6Status,
+      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+      Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+      Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
+      Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
+      ConfigSmBase* configSm);
+  ZAMO_CHILDREN(Pellix::String, ExpConfigSm, expConfigSm);
+
+ public:
+  // Puts the exporter's name on every reserved hardware flow group while it is configured, and
+  // takes it off otherwise.
+  void updateReservedGroupExporters(Pellix::String const& name);
   // The task is kept while its scheduler and name are equal; a new one runs its handler once.
   Pellix::Ptr<Vumo::Task> evalExportersTaskIs(Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
                                               Vumo::TaskPriority priority,
@@ -117,6 +144,7 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   Pellix::Ptr<Vumo::Task> const& evalExportersTask() const { return evalExportersTask_.ptr(); }
   // Removes the task's subscription and drops the task; returns it, or null.
   Pellix::Ptr<Vumo::Task> evalExportersTaskDel();
+  // Offers free exporter slots to the waiting exporters, then to the other recorded ones.
   void handleEvalExportersTask();
 
   // Flow-group membership: one flow group joins or leaves, or every configured one joins.
@@ -203,6 +231,10 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
 
  private:
   void handleInitialized();
+  // An exporter leaves: its machine, hardware entry, status and slot go.
+  void removeExporter(Pellix::String const& name);
+  // Whether the evaluation may hand `name` a slot now.
+  bool offerSlot(Pellix::String const& name) const;
   // A flow group leaves: its machine goes and its hardware flow groups are deleted, or reset
   // for a reserved group.
   void removeFlowGroup(Pellix::String const& name);
