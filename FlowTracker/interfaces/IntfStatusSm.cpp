@@ -21,6 +21,8 @@ struct Ingress {
   using Entry = HwFlowTracking::Config::hwIntfFtConfigAttr;
   static constexpr auto cleanup = &IntfStatusSm::doCleanup;
   static constexpr char const* word = "ingress";
+  static constexpr char const* decision = "IntfStatusSm::handleIntfStatusChangeForIngress";
+  static constexpr char const* removal = "IntfStatusSm::doCleanup";
 };
 
 struct Egress {
@@ -28,6 +30,8 @@ struct Egress {
   using Entry = HwFlowTracking::Config::hwEgressIntfFtConfigAttr;
   static constexpr auto cleanup = &IntfStatusSm::doEgressCleanup;
   static constexpr char const* word = "egress";
+  static constexpr char const* decision = "IntfStatusSm::handleIntfStatusChangeForEgress";
+  static constexpr char const* removal = "IntfStatusSm::doEgressCleanup";
 };
 
 std::string trackerOf(HwFlowTracking::IntfFtConfig const& entry) {
@@ -37,32 +41,29 @@ std::string trackerOf(HwFlowTracking::IntfFtConfig const& entry) {
 template <class D>
 void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
   auto const& id = sm.intfId();
+  FT_TRACE(4, "%s %s linkUp %s fwdModelValid %s", D::decision, id, linkUp, fwdModelValid);
   auto& hw = *sm.hwConfig();
   auto const binding = Zamo::collGet<typename D::Binding>(*sm.config(), id);
   if (auto const entry = Zamo::collGet<typename D::Entry>(hw, id); entry && binding) {
     std::string const old = trackerOf(*entry);
     if (old != binding->ftName()) {
-      FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s ftName changed from %s to %s",
-               D::word, id, old, binding->ftName());
+      FT_TRACE(3, "%s %s ftName changed from %s to %s", D::decision, id, old, binding->ftName());
       (sm.*D::cleanup)();
     } else if (entry->ftConfig() != hw.hwFtConfig(old)) {
       // The entry outlived the hardware tracker it names; a tracker of that name now may hold
       // another id.
-      FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s refers to an earlier tracker %s",
-               D::word, id, old);
+      FT_TRACE(3, "%s %s refers to an earlier tracker %s", D::decision, id, old);
       (sm.*D::cleanup)();
     }
   }
   if (!binding || !linkUp || !fwdModelValid) {
-    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s binding %s linkUp %s fwdModel %s",
-             D::word, id, bool(binding), linkUp, fwdModelValid);
+    FT_TRACE(3, "%s %s not running or not bound: binding %s", D::decision, id, bool(binding));
     (sm.*D::cleanup)();
     return;
   }
   auto const tracker = hw.hwFtConfig(binding->ftName());
   if (!tracker) {
-    FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s %s tracker %s not in hardware", D::word,
-             id, binding->ftName());
+    FT_TRACE(3, "%s %s tracker %s not in hardware", D::decision, id, binding->ftName());
     (sm.*D::cleanup)();
     return;
   }
@@ -73,13 +74,13 @@ void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
   if (!root.ftLogDisabled()) {
     Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), binding->ftName(), id, D::word);
   }
-  FT_TRACE(3, "IntfStatusSm::handleIntfStatusChangeFor %s added %s tracker %s", D::word, id,
-           binding->ftName());
+  FT_TRACE(3, "%s added %s tracker %s", D::decision, id, binding->ftName());
 }
 
 template <class D>
 void cleanup(IntfStatusSm& sm) {
   auto const& id = sm.intfId();
+  FT_TRACE(4, "%s %s", D::removal, id);
   auto& hw = *sm.hwConfig();
   auto const entry = Zamo::collGet<typename D::Entry>(hw, id);
   if (!entry) return;
@@ -89,7 +90,7 @@ void cleanup(IntfStatusSm& sm) {
   if (!root.ftLogDisabled()) {
     Zamo::log(trackerInactiveLog(), trackingTypeString(root.ftrType), name, id, D::word);
   }
-  FT_TRACE(3, "IntfStatusSm::doCleanup %s removed %s tracker %s", D::word, id, name);
+  FT_TRACE(3, "%s removed %s tracker %s", D::removal, id, name);
 }
 
 }  // namespace

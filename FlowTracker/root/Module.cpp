@@ -4,6 +4,10 @@
 #include "FlowTracker/exporter/ExpConfigSm.h"
 #include "FlowTracker/exporter/PcapCollectorSm.h"
 #include "FlowTracker/exporter/RecordWatcher.h"
+#include "FlowTracker/interfaces/EthIntfStatusSm.h"
+#include "FlowTracker/interfaces/IntfStatusSm.h"
+#include "FlowTracker/interfaces/LagIntfStatusSm.h"
+#include "FlowTracker/interfaces/SubIntfStatusSm.h"
 #include "FlowTracker/root/AgentReqSm.h"
 #include "FlowTracker/root/Capabilities.h"
 #include "FlowTracker/root/ConfigInputSmBase.h"
@@ -55,7 +59,11 @@ ZAMO_MODULE(FlowTrackerConfigSm, FlowTracking::configSmBaseType(),
             Zamo::entityType<FlowTracking::CongestionConfigSm>("FlowTracking::CongestionConfigSm"),
             Zamo::entityType<FlowTracking::ExpConfigSm>("FlowTracking::ExpConfigSm"),
             Zamo::entityType<FlowTracking::RecordWatcher>(),
-            Zamo::entityType<FlowTracking::PcapCollectorSm>());
+            Zamo::entityType<FlowTracking::PcapCollectorSm>(),
+            Zamo::entityType<FlowTracking::IntfStatusSm>(),
+            Zamo::entityType<FlowTracking::EthIntfStatusSm>(),
+            Zamo::entityType<FlowTracking::SubIntfStatusSm>(),
+            Zamo::entityType<FlowTracking::LagIntfStatusSm>());
 
 ZAMO_MODULE(FlowTrackingStatus, Zamo::valueType<FlowTracking::Capabilities>());
 

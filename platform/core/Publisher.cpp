@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/core/Fatal.h"
@@ -26,13 +27,55 @@ struct Publisher::Cursor {
   Publisher* publisher;  // cleared when the publisher dies during delivery
 };
 
+// The union of the subscribers' masks. Most publishers have one subscriber, or several with the
+// same dispatch table: then the state points at that table's mask instead of holding a copy.
 struct Publisher::State {
   Subscriber* tail = nullptr;
   Cursor* cursors = nullptr;
   std::uint64_t epoch = 1;
-  WatchMask mask;
+  WatchMask const* shared = nullptr;  // the one mask all subscribers use, when there is one
+  std::unique_ptr<WatchMask> merged;  // otherwise the union, made when first needed
+  bool all = false;                   // some subscriber watches everything
   bool maskStale = false;
+
+  void add(WatchMask const* m) {
+    if (!m) {
+      all = true;
+    } else if (!merged && (!shared || shared == m)) {
+      shared = m;
+    } else {
+      if (!merged) merged = std::make_unique<WatchMask>(*shared);
+      merged->merge(*m);
+    }
+  }
+
+  // Defined here, so that delivery inlines it rather than calling the exported watched().
+  bool watches(Subscriber const* head, AttrId attr) {
+    if (maskStale) {
+      shared = nullptr;
+      merged.reset();
+      all = false;
+      for (Subscriber const* s = head; s; s = s->next_) add(s->mask_);
+      maskStale = false;
+    }
+    if (all) return true;
+    if (merged) return merged->test(attr);
+    return shared && shared->test(attr);
+  }
 };
+
+namespace {
+
+// Kept out of line, so that the delivery loop carries no string handling of its own.
+[[noreturn, gnu::cold, gnu::noinline]] void escaped(AttrId attr, std::exception const* e) {
+  if (e)
+    fatal((std::string("exception escaped a handler of attribute ") + std::to_string(attr) + ": " +
+           e->what())
+              .c_str());
+  fatal(("unknown exception escaped a handler of attribute " + std::to_string(attr)).c_str());
+}
+
+}  // namespace
 
 Subscriber::~Subscriber() {
   if (publisher_) publisher_->subscriberRemove(*this);
@@ -66,10 +109,7 @@ void Publisher::subscriberAdd(Subscriber& s, bool) {
   else
     head_ = &s;
   st.tail = &s;
-  if (s.mask_)
-    st.mask.merge(*s.mask_);
-  else
-    st.mask.setAll();
+  if (!st.maskStale) st.add(s.mask_);
 }
 
 void Publisher::subscriberRemove(Subscriber& s) {
@@ -105,45 +145,35 @@ std::size_t Publisher::subscribers() const {
   return n;
 }
 
-bool Publisher::watched(AttrId attr) const {
-  if (!head_) return false;
-  State& st = *state_;
-  if (st.maskStale) {
-    st.mask = WatchMask();
-    for (Subscriber* s = head_; s; s = s->next_) {
-      if (s->mask_)
-        st.mask.merge(*s->mask_);
-      else
-        st.mask.setAll();
-    }
-    st.maskStale = false;
-  }
-  return st.mask.test(attr);
-}
+bool Publisher::watched(AttrId attr) const { return head_ && state_->watches(head_, attr); }
 
 void Publisher::deliver(Change const& c) {
-  if (!watched(c.attr)) return;
+  // The state outlives the loop: it is not released while a cursor is linked, and when the
+  // publisher dies the loop returns before touching it.
   State& st = *state_;
+  AttrId const attr = c.attr;
+  if (!st.watches(head_, attr)) return;
   std::uint64_t const start = ++st.epoch;
   Cursor cursor{st.cursors, head_, this};
   st.cursors = &cursor;
   while (Subscriber* s = cursor.next) {
     cursor.next = s->next_;
     if (s->epoch_ >= start) continue;  // joined during this delivery
-    if (s->mask_ && !s->mask_->test(c.attr)) continue;
+    if (s->mask_ && !s->mask_->test(attr)) continue;
     try {
       s->callback_(*s, c);
     } catch (std::exception const& e) {
-      fatal((std::string("exception escaped a handler of attribute ") + std::to_string(c.attr) +
-             ": " + e.what())
-                .c_str());
+      escaped(attr, &e);
     } catch (...) {
-      fatal(("unknown exception escaped a handler of attribute " + std::to_string(c.attr)).c_str());
+      escaped(attr, nullptr);
     }
     if (!cursor.publisher) return;  // the publisher is gone; so is its state
   }
-  state_->cursors = cursor.outer;
-  releaseStateIfIdle();
+  st.cursors = cursor.outer;
+  if (!head_ && !st.cursors) {  // releaseStateIfIdle(), without a call on every delivery
+    delete &st;
+    state_ = nullptr;
+  }
 }
 
 }  // namespace Pellix

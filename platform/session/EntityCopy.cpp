@@ -130,7 +130,8 @@ Pellix::Ptr<Zamo::Entity> EntityCopy::childCopy(Zamo::Entity& parent, Zamo::Enti
   } else {
     fresh = newEntityLike(src);
   }
-  if (!fresh || typeid(*fresh) != typeid(src)) {
+  Zamo::Entity const* made = fresh.get();
+  if (!made || typeid(*made) != typeid(src)) {
     Zamo::throwConversionException("no new " + type->name + " for " + path);
   }
   fresh->parentIs(&parent);

@@ -6,7 +6,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using namespace FlowTracking;
 
 // Exporters configured in tracker t1, as an operator adds them; each sends from Ethernet1 to

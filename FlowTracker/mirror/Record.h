@@ -1,0 +1,18 @@
+#pragma once
+
+// What every mirror record adds to its field list: equality by every field, the test against
+// the default record, the text form and its parser, and printing.
+
+#include <ostream>
+#include <string>
+
+#include "platform/entity/Text.h"
+#include "platform/entity/Value.h"
+
+#define MIRROR_RECORD(R)                                                     \
+ public:                                                                     \
+  R() = default;                                                             \
+  explicit R(::Zamo::CharRange& in) : R(::Zamo::TextForm<R>::parse(in)) {}   \
+  static bool isEq(R const& a, R const& b) { return a == b; }                \
+  friend std::string valueToStrep(R const& v) { return ::Zamo::toStrep(v); } \
+  friend std::ostream& operator<<(std::ostream& os, R const& v) { return os << ::Zamo::toStrep(v); }

@@ -1,0 +1,501 @@
+#include "tests/system/Checks.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+#include "FlowTracker/exporter/ExpConfigSm.h"
+#include "FlowTracker/tracker/FtConfigSm.h"
+#include "platform/resolver/ResolutionRequestDir.h"
+
+namespace FlowTrackingSim {
+
+namespace {
+
+using FlowTracking::ConfigSmBase;
+
+bool usable4(Pakto::IpAddr const& a) {
+  return a.value() != 0 && a.value() != 0xffffffffu && !a.isMulticast();
+}
+bool usable6(Pakto::Ip6Addr const& a) {
+  return !(a == Pakto::Ip6Addr()) && !a.isMulticast() && !a.isLinkLocal();
+}
+
+template <class K, class V>
+std::set<K> keys(Zamo::HashMap2018<K, V> const& m) {
+  std::vector<K> v;
+  m.keysInto(v);
+  return std::set<K>(v.begin(), v.end());
+}
+
+std::string join(std::set<std::string> const& s) {
+  std::string out;
+  for (auto const& x : s) out += (out.empty() ? "" : ",") + x;
+  return "{" + out + "}";
+}
+
+// The VRF check of an exporter, from the inputs: its local interface has layer-3 statuses and
+// routes in the default VRF, or in an active VRF that the hardware supports.
+bool vrfUsable(Model const& m, Exporter const& e) {
+  auto it = m.intfs.find(e.localIntf);
+  if (e.localIntf.empty() || it == m.intfs.end() || !it->second.ip) return false;
+  if (it->second.vrf == "default") return true;
+  auto v = m.vrfs.find(it->second.vrf);
+  return v != m.vrfs.end() && v->second && m.nonDefaultVrfSupported;
+}
+
+// The ordinary hardware groups that a tracker's configuration asks for: number -> name.
+std::map<std::uint32_t, std::string> validPairs(Tracker const& t) {
+  std::map<std::uint32_t, std::string> out;
+  struct Row {
+    bool v6;
+    int encap;
+    std::uint32_t offset;
+    char const* suffix;
+  };
+  static Row const rows[] = {{false, 1, 0, "-IPv4"},
+                             {true, 2, 1, "-IPv6"},
+                             {false, 3, 2, "-VxlanIPv4"},
+                             {true, 3, 3, "-VxlanIPv6"}};
+  for (auto const& [name, g] : t.groups) {
+    if (ConfigSmBase::isReservedGroup(name)) continue;
+    for (auto const& r : rows) {
+      if ((r.v6 ? g.acl6 : g.acl4).empty() || !g.encaps.count(r.encap)) continue;
+      std::uint32_t const q = g.seqno * 10u + r.offset;
+      if (q != 0) out[q] = name + r.suffix;
+    }
+  }
+  return out;
+}
+
+std::uint32_t reasonBits(FlowTracking::ExporterStatus const& s, Pakto::AddressFamily f) {
+  auto const* r = s.inactiveReasonAll().find(f);
+  return r ? r->bits() : 0;
+}
+
+std::string describe(HwFlowTracking::ExporterConfig const& x) {
+  return fmt::format("r4={} r6={} src4={} src6={} c4={} c6={} vrf='{}' sflow={} fmt={}",
+                     x.exporter4Resolved(), x.exporter6Resolved(), x.srcIpAddr().stringValue(),
+                     x.srcIp6Addr().stringValue(), x.collectorIpAndPortAll().size(),
+                     x.collectorIp6AndPortAll().size(), x.vrfName().value(),
+                     x.useSflowCollectorConfig(), int(x.exportFormat()));
+}
+
+class Checker {
+ public:
+  Checker(Switch const& sw, Model const& m, History& h) : sw_(sw), m_(m), h_(h) {}
+
+  std::vector<std::string> run(std::vector<std::string> const& logLines) {
+    trackers();
+    for (auto const& e : sw_.hwConfig->hwFtConfigAll()) {
+      auto const* t = findTracker(e.key);
+      if (!t) continue;
+      exporters(e.key, *e.value, *t);
+      groups(e.key, *e.value, *t);
+    }
+    requests();
+    interfaces(false);
+    interfaces(true);
+    logs(logLines);
+    return std::move(errors_);
+  }
+
+ private:
+  template <class... A>
+  void fail(fmt::format_string<A...> f, A&&... a) {
+    errors_.push_back(fmt::format(f, std::forward<A>(a)...));
+  }
+  Tracker const* findTracker(std::string const& name) const {
+    auto it = m_.trackers.find(name);
+    return it == m_.trackers.end() ? nullptr : &it->second;
+  }
+
+  void trackers() {
+    auto const& hw = sw_.hwConfig->hwFtConfigAll();
+    auto const& root = sw_.root();
+    if (hw.size() > m_.limits.trackers) fail("{} hardware trackers above the limit", hw.size());
+    std::set<std::uint32_t> ids;
+    for (auto const& e : hw) {
+      auto const id = e.value->ftId().value();
+      if (id == 0 || !ids.insert(id).second) fail("tracker {}: id {} zero or repeated", e.key, id);
+      if (!m_.enabled || !findTracker(e.key)) fail("tracker {} in hardware unconfigured", e.key);
+      if (root && !root->ftConfigSm(e.key)) fail("tracker {} in hardware without machine", e.key);
+      if (root && root->ftIdToName(FlowTracking::FtId(id)) != e.key)
+        fail("tracker {}: id {} maps to '{}'", e.key, id, root->ftIdToName(FlowTracking::FtId(id)));
+      auto const* seen = h_.hwTracker.count(e.key) ? h_.hwTracker[e.key] : nullptr;
+      if (seen != e.value.get()) {
+        h_.hwTracker[e.key] = e.value.get();
+        h_.distinct[e.key] = distinctSeqnos(*findTracker(e.key));
+      }
+    }
+    if (root) {
+      for (auto const& e : root->ftConfigSmAll())
+        if (!hw.contains(e.key)) fail("tracker machine {} without hardware tracker", e.key);
+    }
+    if (!m_.enabled) return;
+    auto const& st = sw_.status->ftStatusAll();
+    for (auto const& [name, t] : m_.trackers) {
+      bool const admitted = hw.contains(name);
+      if (!admitted && hw.size() < m_.limits.trackers)
+        fail("tracker {} waits while {} of {} trackers are used", name, hw.size(),
+             m_.limits.trackers);
+      auto s = sw_.status->ftStatus(name);
+      if (!s) {
+        fail("tracker {} has no status", name);
+        continue;
+      }
+      if (s->active() != admitted)
+        fail("tracker {}: active {} admitted {}", name, s->active(), admitted);
+      if (admitted && s->inactiveReason() != FlowTracking::trackerReasonNone)
+        fail("tracker {}: admitted with reason {}", name, int(s->inactiveReason()));
+      if (!admitted && s->inactiveReason() != FlowTracking::flowTrackerLimitReached)
+        fail("tracker {}: waiting with reason {}", name, int(s->inactiveReason()));
+    }
+    for (auto const& e : st)
+      if (!findTracker(e.key)) fail("status of unconfigured tracker {}", e.key);
+  }
+
+  void exporters(std::string const& ftName, HwFlowTracking::FtConfig const& hw, Tracker const& t) {
+    std::set<std::string> configured;
+    for (auto const& [n, e] : t.exporters) configured.insert(n);
+    auto const present = keys(hw.expConfigAll());
+    if (present != configured)
+      fail("tracker {}: hardware exporters {} configured {}", ftName, join(present),
+           join(configured));
+    auto const resolved = keys(hw.resolvedExporterAll());
+    auto const waiting = keys(hw.waitingExporterAll());
+    if (resolved.size() > m_.limits.exporters)
+      fail("tracker {}: {} resolved exporters above the limit", ftName, resolved.size());
+    std::uint32_t sflow = 0;
+    for (auto const& n : resolved) {
+      if (!present.count(n)) fail("tracker {}: resolved exporter {} has no entry", ftName, n);
+      if (waiting.count(n)) fail("tracker {}: exporter {} resolved and waiting", ftName, n);
+      auto x = hw.expConfig(n);
+      if (x && x->exportFormat() == FlowTracking::exportFormatSflow) ++sflow;
+    }
+    if (sflow > m_.limits.sflowExporters)
+      fail("tracker {}: {} resolved sFlow exporters above the limit", ftName, sflow);
+    auto ftStatus = sw_.status->ftStatus(ftName);
+
+    for (auto const& [name, e] : t.exporters) {
+      auto x = hw.expConfig(name);
+      if (!x) continue;
+      auto const& intf = m_.intfs.count(e.localIntf) ? m_.intfs.at(e.localIntf) : Intf();
+      bool const hasL3 = !e.localIntf.empty() && intf.ip;
+      std::string const vrf = hasL3 ? intf.vrf : "";
+      if (x->vrfName().value() != vrf)
+        fail("exporter {}/{}: vrfName '{}' expected '{}'", ftName, name, x->vrfName().value(), vrf);
+      Pakto::IpAddr const src4 =
+          hasL3 && !intf.v4.empty() ? Pakto::IpAddr(intf.v4) : Pakto::IpAddr();
+      if (x->srcIpAddr() != src4)
+        fail("exporter {}/{}: source {} expected {}", ftName, name, x->srcIpAddr().stringValue(),
+             src4.stringValue());
+
+      bool const vrfOk = vrfUsable(m_, e);
+      bool const u4 = x->useSflowCollectorConfig() ||
+                      (usable4(x->srcIpAddr()) && !x->collectorIpAndPortAll().empty() && vrfOk);
+      bool const u6 = x->useSflowCollectorConfig() ||
+                      (usable6(x->srcIp6Addr()) && !x->collectorIp6AndPortAll().empty() && vrfOk);
+      bool const flagged = x->exporter4Resolved() || x->exporter6Resolved();
+      bool const in = resolved.count(name) != 0;
+      if (flagged != in)
+        fail("exporter {}/{}: in resolvedExporter {} but {}", ftName, name, in, describe(*x));
+      if (in && (x->exporter4Resolved() != u4 || x->exporter6Resolved() != u6))
+        fail("exporter {}/{}: usable {}/{} but {}", ftName, name, u4, u6, describe(*x));
+      if (!in && (u4 || u6)) {
+        bool const full = resolved.size() >= m_.limits.exporters ||
+                          (x->exportFormat() == FlowTracking::exportFormatSflow &&
+                           sflow >= m_.limits.sflowExporters);
+        if (!full)
+          fail("exporter {}/{}: usable {}/{} waits with {} resolved: {}", ftName, name, u4, u6,
+               resolved.size(), describe(*x));
+      }
+      auto s = ftStatus ? ftStatus->expStatus(name) : nullptr;
+      if (!s) {
+        fail("exporter {}/{}: no status", ftName, name);
+      } else {
+        if ((reasonBits(*s, Pakto::ipv4) & FlowTracking::familyResolved) && !x->exporter4Resolved())
+          fail("exporter {}/{}: IPv4 reason resolved without the flag", ftName, name);
+        if ((reasonBits(*s, Pakto::ipv6) & FlowTracking::familyResolved) && !x->exporter6Resolved())
+          fail("exporter {}/{}: IPv6 reason resolved without the flag", ftName, name);
+      }
+      collectors(ftName, name, e, *x);
+    }
+  }
+
+  void collectors(std::string const& ftName, std::string const& name, Exporter const& e,
+                  HwFlowTracking::ExporterConfig const& x) {
+    auto const c4 = keys(x.collectorIpAndPortAll());
+    auto const c6 = keys(x.collectorIp6AndPortAll());
+    std::set<std::string> all = c4;
+    all.insert(c6.begin(), c6.end());
+    for (auto const& c : all)
+      if (!e.collectors.count(c))
+        fail("exporter {}/{}: collector {} unconfigured", ftName, name, c);
+    if (all.size() > m_.limits.collectors)
+      fail("exporter {}/{}: {} collectors above the limit", ftName, name, all.size());
+    if (all.size() >= m_.limits.collectors) return;
+    // Below the limit, every usable collector is programmed.
+    for (auto const& [host, port] : e.collectors) {
+      auto a = m_.answers.find(host);
+      if (a == m_.answers.end() || a->second.error) continue;
+      if (!a->second.v4.empty() && usable4(x.srcIpAddr()) && !c4.count(host))
+        fail("exporter {}/{}: IPv4 collector {} missing below the limit", ftName, name, host);
+      // A record with addresses of both families programs only the IPv4 one.
+      if (a->second.v4.empty() && usable6(x.srcIp6Addr()) && !c6.count(host))
+        fail("exporter {}/{}: IPv6 collector {} missing below the limit", ftName, name, host);
+    }
+  }
+
+  void groups(std::string const& ftName, HwFlowTracking::FtConfig const& hw, Tracker const& t) {
+    std::map<std::uint32_t, std::string> ordinary;
+    std::map<std::uint32_t, std::string> reserved;
+    for (auto const& e : hw.hwFgConfigAll())
+      (ConfigSmBase::isReservedGroup(e.value->name()) ? reserved : ordinary)[e.key] =
+          e.value->name();
+    if (!m_.flowGroupsSupported) {
+      if (!ordinary.empty())
+        fail("tracker {}: {} ordinary groups while unsupported", ftName, ordinary.size());
+      return;
+    }
+    if (t.resequencing || !h_.distinct[ftName]) return;
+    auto const want = validPairs(t);
+    if (ordinary != want) {
+      std::string have, expected;
+      for (auto const& [q, n] : ordinary) have += fmt::format(" {}:{}", q, n);
+      for (auto const& [q, n] : want) expected += fmt::format(" {}:{}", q, n);
+      fail("tracker {}: hardware groups [{} ] expected [{} ]", ftName, have, expected);
+    }
+    for (auto const& [name, g] : t.groups) {
+      if (!ConfigSmBase::isReservedGroup(name)) continue;
+      auto it = reserved.find(g.seqno);
+      if (it == reserved.end() || it->second != name)
+        fail("tracker {}: reserved group {} missing under {} ({} reserved groups)", ftName, name,
+             g.seqno, reserved.size());
+    }
+  }
+
+  void requests() {
+    auto const& root = sw_.root();
+    if (!root) return;
+    std::map<std::string, std::uint32_t> want;
+    for (auto const& f : root->ftConfigSmAll()) {
+      auto const* t = findTracker(f.key);
+      if (!t) continue;
+      for (auto const& x : f.value->expConfigSmAll()) {
+        auto it = t->exporters.find(x.key);
+        if (it == t->exporters.end()) continue;
+        for (auto const& [host, port] : it->second.collectors) ++want[host];
+      }
+    }
+    std::map<std::string, std::uint32_t> have;
+    for (auto const& r : root->namquestRequest()->requestAll()) have[r.key] = r.value;
+    if (have != want) {
+      std::string a, b;
+      for (auto const& [k, v] : have) a += fmt::format(" {}={}", k, v);
+      for (auto const& [k, v] : want) b += fmt::format(" {}={}", k, v);
+      fail("requests [{} ] expected [{} ]", a, b);
+    }
+  }
+
+  void interfaces(bool egress) {
+    auto const& bindings = egress ? m_.egress : m_.ingress;
+    auto const& entries =
+        egress ? sw_.hwConfig->hwEgressIntfFtConfigAll() : sw_.hwConfig->hwIntfFtConfigAll();
+    char const* dir = egress ? "egress" : "ingress";
+    for (auto const& e : entries) {
+      auto const name = e.key.stringValue();
+      auto b = bindings.find(name);
+      auto i = m_.intfs.find(name);
+      bool const runs =
+          i != m_.intfs.end() && i->second.present && i->second.link == 2 && i->second.fwd > 6;
+      auto hwFt = b == bindings.end() ? nullptr : sw_.hwConfig->hwFtConfig(b->second.tracker);
+      if (!m_.enabled || !runs || !hwFt)
+        fail("{} entry of {} without a running, bound, admitted interface", dir, name);
+      else if (e.value->ftConfig() != hwFt)
+        fail("{} entry of {} names {} not the current tracker {}", dir, name,
+             e.value->ftConfig()->name(), b->second.tracker);
+    }
+    if (!m_.enabled) return;
+    for (auto const& [name, b] : bindings) {
+      auto i = m_.intfs.find(name);
+      bool const runs =
+          i != m_.intfs.end() && i->second.present && i->second.link == 2 && i->second.fwd > 6;
+      if (runs && sw_.hwConfig->hwFtConfigAll().contains(b.tracker) &&
+          !entries.contains(Pakto::IntfId(name)))
+        fail("{} entry of running {} bound to admitted {} missing", dir, name, b.tracker);
+    }
+  }
+
+  // The tracker messages of each interface and direction alternate, and the last one says
+  // whether the interface's entry is there.
+  void logs(std::vector<std::string> const& lines) {
+    static std::string const active = "FLOWTRACKING_TRACKER_ACTIVE: ";
+    static std::string const inactive = "FLOWTRACKING_TRACKER_INACTIVE: ";
+    for (auto const& l : lines) {
+      bool on = l.rfind(active, 0) == 0;
+      if (!on && l.rfind(inactive, 0) != 0) continue;
+      auto const at = l.find(" interface ");
+      auto const key = l.substr(at + 11, l.find(" direction.") - at - 11);
+      auto it = h_.activeLogged.find(key);
+      bool const was = it != h_.activeLogged.end() && it->second;
+      if (was == on) fail("two {} messages in a row for {}", on ? "active" : "inactive", key);
+      h_.activeLogged[key] = on;
+    }
+    for (auto const& [key, on] : h_.activeLogged) {
+      auto const sp = key.find(" for ");
+      Pakto::IntfId const id(key.substr(0, sp));
+      bool const egress = key.substr(sp + 5) == "egress";
+      bool const present = egress ? sw_.hwConfig->hwEgressIntfFtConfigAll().contains(id)
+                                  : sw_.hwConfig->hwIntfFtConfigAll().contains(id);
+      if (present != on) fail("last message for {} says {} but entry {}", key, on, present);
+    }
+  }
+
+  Switch const& sw_;
+  Model const& m_;
+  History& h_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+bool distinctSeqnos(Tracker const& t) {
+  std::set<std::uint32_t> seen;
+  for (auto const& [name, g] : t.groups)
+    if (!ConfigSmBase::isReservedGroup(name) && !seen.insert(g.seqno).second) return false;
+  return true;
+}
+
+std::vector<std::string> check(Switch const& sw, Model const& m, History& h,
+                               std::vector<std::string> const& logLines) {
+  return Checker(sw, m, h).run(logLines);
+}
+
+namespace {
+
+// The hardware configuration and status as text, in key order, without what depends on history.
+// A tracker's groups are left out while they are resequenced (a machine built meanwhile waits
+// for the end of it, one built before keeps what it had) and once two of them met under one
+// sequence number (which of them holds the hardware group depends on the order of events).
+std::string dump(HwFlowTracking::Config const& hw, FlowTracking::Status const& status,
+                 Model const& m, History const& h) {
+  std::ostringstream out;
+  out << "sampleRate " << hw.sampleRate() << " swExport " << hw.swExport() << "\n";
+  for (auto const& name : keys(hw.hwFtConfigAll())) {
+    auto const& ft = *hw.hwFtConfig(name);
+    out << "tracker " << name << " timeout " << ft.inactiveTimeout().value() << "\n";
+    auto t = m.trackers.find(name);
+    auto d = h.distinct.find(name);
+    bool const comparable = t != m.trackers.end() && !t->second.resequencing &&
+                            distinctSeqnos(t->second) && d != h.distinct.end() && d->second;
+    for (auto const& g : ft.hwFgConfigAll()) {
+      if (!comparable || ConfigSmBase::isReservedGroup(g.value->name())) continue;
+      out << "  group " << g.key << " " << g.value->name() << " encap "
+          << g.value->encapFlags().value();
+      std::set<std::string> acls;
+      for (auto const& a : g.value->accessListAll()) acls.insert(a.value.name());
+      out << " acl " << join(acls) << " exp " << join(keys(g.value->expNameAll())) << "\n";
+    }
+    // An exporter that may hold a collector kept from before can be resolved where a fresh
+    // start is not: only its own settings are compared.
+    std::set<std::string> kept;
+    if (t != m.trackers.end())
+      for (auto const& [xn, x] : t->second.exporters)
+        for (auto const& [host, port] : x.collectors)
+          if (h.stickyHosts.count(host)) kept.insert(xn);
+    auto without = [&kept](std::set<std::string> names) {
+      for (auto const& k : kept) names.erase(k);
+      return join(names);
+    };
+    out << "  resolved " << without(keys(ft.resolvedExporterAll())) << " waiting "
+        << without(keys(ft.waitingExporterAll())) << "\n";
+    auto st = status.ftStatus(name);
+    for (auto const& en : keys(ft.expConfigAll())) {
+      auto const& x = *ft.expConfig(en);
+      out << "  exporter " << en << " vrf '" << x.vrfName().value() << "' format "
+          << int(x.exportFormat()) << " sflow " << x.useSflowCollectorConfig() << " src "
+          << x.srcIpAddr().stringValue();
+      if (kept.count(en)) {
+        out << " (kept collectors)\n";
+        continue;
+      }
+      out << " resolved " << x.exporter4Resolved() << x.exporter6Resolved();
+      std::map<std::string, std::string> c;
+      for (auto const& e : x.collectorIpAndPortAll()) c["4 " + e.key] = e.value.stringValue();
+      for (auto const& e : x.collectorIp6AndPortAll()) c["6 " + e.key] = e.value.stringValue();
+      for (auto const& [k, v] : c) out << " c" << k << "=" << v;
+      if (auto s = st ? st->expStatus(en) : nullptr) {
+        // A resolved exporter's other reasons keep what they had.
+        if (x.exporter4Resolved())
+          out << " reason4 " << reasonBits(*s, Pakto::ipv4);
+        else if (x.exporter6Resolved())
+          out << " reason6 " << reasonBits(*s, Pakto::ipv6);
+        else
+          out << " reasons " << reasonBits(*s, Pakto::ipv4) << "/" << reasonBits(*s, Pakto::ipv6)
+              << "/" << reasonBits(*s, Pakto::ipunknown);
+      }
+      out << "\n";
+    }
+  }
+  for (int egress = 0; egress < 2; ++egress) {
+    std::map<std::string, std::string> entries;
+    for (auto const& e : egress ? hw.hwEgressIntfFtConfigAll() : hw.hwIntfFtConfigAll())
+      entries[e.key.stringValue()] = e.value->ftConfig()->name();
+    for (auto const& [k, v] : entries)
+      out << (egress ? "egress " : "ingress ") << k << " " << v << "\n";
+  }
+  for (auto const& name : keys(status.ftStatusAll())) {
+    auto s = status.ftStatus(name);
+    out << "status " << name << " " << s->active() << " " << int(s->inactiveReason()) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::string picture(Switch const& sw, Model const& m, History const& h) {
+  return dump(*sw.hwConfig, *sw.status, m, h);
+}
+
+namespace {
+
+// What the hardware configuration mirror carries: the global settings, the trackers' flow
+// settings and their exporters' addresses, flags and collectors.
+std::string mirrored(HwFlowTracking::Config const& hw) {
+  std::ostringstream out;
+  out << "sampleRate " << hw.sampleRate() << " swExport " << hw.swExport() << "\n";
+  for (auto const& name : keys(hw.hwFtConfigAll())) {
+    auto const& ft = *hw.hwFtConfig(name);
+    out << "tracker " << name << " id " << ft.ftId().value() << " mpls " << ft.mplsExport()
+        << " timeout " << ft.inactiveTimeout().value() << " interval "
+        << ft.activeInterval().value() << " table " << ft.flowTableSize().value() << "\n";
+    for (auto const& en : keys(ft.expConfigAll())) {
+      auto const& x = *ft.expConfig(en);
+      out << "  exporter " << en << " vrf '" << x.vrfName().value() << "' mtu "
+          << x.ipfixMtu().value() << " dscp " << int(x.dscpValue().value()) << " version "
+          << int(x.ipfixVersion().value()) << " template " << x.templateInterval().value()
+          << " src " << x.srcIpAddr().stringValue() << " src6 " << x.srcIp6Addr().stringValue()
+          << " resolved " << x.exporter4Resolved() << x.exporter6Resolved() << " ready "
+          << x.exporter4Ready() << x.exporter6Ready() << " rx " << x.rxPort4() << "/"
+          << x.rxPort6();
+      std::map<std::string, std::string> c;
+      for (auto const& e : x.collectorIpAndPortAll()) c["4 " + e.key] = e.value.stringValue();
+      for (auto const& e : x.collectorIp6AndPortAll()) c["6 " + e.key] = e.value.stringValue();
+      for (auto const& [k, v] : c) out << " c" << k << "=" << v;
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::string mirrorDifference(Switch const& sw) {
+  if (!sw.hwCopy) return {};
+  auto const a = mirrored(*sw.hwConfig);
+  auto const b = mirrored(*sw.hwCopy);
+  return a == b ? std::string() : "source:\n" + a + "copy:\n" + b;
+}
+
+}  // namespace FlowTrackingSim

@@ -1,0 +1,43 @@
+#pragma once
+
+// What must hold after every step of the simulation once the tasks have drained, and the
+// history-free picture of a switch that a fresh start on the same inputs must reproduce.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/system/Model.h"
+#include "tests/system/Switch.h"
+
+namespace FlowTrackingSim {
+
+// What the checks remember from one step to the next.
+struct History {
+  // Per tracker: the hardware tracker last seen, and whether its flow groups' sequence numbers
+  // have stayed distinct since that tracker (or the last rebuild of its groups) began.
+  std::map<std::string, HwFlowTracking::FtConfig const*> hwTracker;
+  std::map<std::string, bool> distinct;
+  // Per interface and direction, whether the last tracker message said active.
+  std::map<std::string, bool> activeLogged;
+  // Host names whose collectors may keep an address from before (a failure, a change of
+  // family): left out of the comparison with a fresh start.
+  std::set<std::string> stickyHosts;
+};
+
+// Whether the sequence numbers of a tracker's ordinary groups are pairwise distinct.
+bool distinctSeqnos(Tracker const& t);
+
+// Every violated invariant, one line each; empty when all hold. `logLines` are the messages
+// written during the step.
+std::vector<std::string> check(Switch const& sw, Model const& m, History& h,
+                               std::vector<std::string> const& logLines);
+
+// The parts of the hardware configuration and the status that do not depend on history.
+std::string picture(Switch const& sw, Model const& m, History const& h);
+
+// Empty when the mirror's copy of the hardware configuration equals its source; otherwise both.
+std::string mirrorDifference(Switch const& sw);
+
+}  // namespace FlowTrackingSim

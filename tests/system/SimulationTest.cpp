@@ -1,0 +1,456 @@
+// The seeded simulation: random operator and switch events against one simulated switch, with
+// every invariant checked after each step. FT_SIM_SEED replays one seed exactly; FT_SIM_STEPS
+// sets the steps of each run.
+
+#include <gtest/gtest.h>
+
+#include <netdb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <string>
+
+#include "platform/entity/PtrInterface.h"
+#include "tests/support/FlowTrackerFixture.h"
+#include "tests/system/Checks.h"
+
+namespace {
+
+using namespace FlowTrackingSim;
+using FlowTracking::ConfigSmBase;
+
+// The mirror copies on the producer's thread, so its copy can be compared after every step.
+int const synchronousMirror = ::setenv("MIRDO_BREADTH_TEST", "", 1);
+
+std::uint64_t envNumber(char const* name, std::uint64_t fallback) {
+  char const* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+// The event generator. Every choice comes from one seeded engine, so a seed replays exactly.
+class Events {
+ public:
+  explicit Events(std::uint64_t seed) : rng_(seed) {}
+
+  int pick(int n) { return int(rng_() % std::uint64_t(n)); }
+  bool coin() { return pick(2) == 0; }
+  template <class C>
+  auto const& any(C const& c) {
+    auto it = c.begin();
+    std::advance(it, pick(int(c.size())));
+    return *it;
+  }
+
+  // Changes the model by one operator or switch event and says what it did; `restart` and
+  // `ready` are events that the runner carries out itself.
+  std::string next(Model& m, History& h, bool& restart, bool& ready) {
+    restart = ready = false;
+    int const w = pick(100);
+    if (w < 3) return toggle(m.enabled, "enabled");
+    if (w < 4) {
+      m.sampleRate = std::uint32_t(1000 * (1 + pick(4)));
+      return "sampleRate " + std::to_string(m.sampleRate);
+    }
+    if (w < 9) return trackerMembership(m);
+    if (w < 10 && !m.trackers.empty()) {
+      auto& t = m.trackers[any(trackerNames)];
+      t.inactiveTimeout = coin() ? 0 : std::uint32_t(3000 + 1000 * pick(5));
+      return "inactiveTimeout " + std::to_string(t.inactiveTimeout);
+    }
+    if (w < 28) return group(m, h);
+    if (w < 32) return commit(m, h);
+    if (w < 46) return exporter(m);
+    if (w < 54) return link(m);
+    if (w < 62) return localIntf(m);
+    if (w < 64) {
+      auto const& v = any(vrfNames);
+      return toggle(m.vrfs[v], "vrf " + v + " active");
+    }
+    if (w < 72) return answer(m, h);
+    if (w < 75) {
+      int const c = pick(3);
+      if (c == 0) {
+        m.flowGroupsSupported = !m.flowGroupsSupported;
+        if (m.flowGroupsSupported)
+          for (auto& [n, t] : m.trackers) h.distinct[n] = distinctSeqnos(t);
+        return std::string("flowGroupConfigSupported ") + (m.flowGroupsSupported ? "1" : "0");
+      }
+      if (c == 1) return toggle(m.nonDefaultVrfSupported, "nonDefaultVrfSupported");
+      return toggle(m.mirroringSupported, "mirroringSupported");
+    }
+    if (w < 79) {
+      ready = true;
+      return "ready";
+    }
+    if (w < 92) return binding(m);
+    if (w < 95) {
+      restart = true;
+      return "restart";
+    }
+    return toggle(m.enabled, "enabled");
+  }
+
+  std::uint64_t raw() { return rng_(); }
+
+ private:
+  static std::string toggle(bool& b, std::string const& what) {
+    b = !b;
+    return what + (b ? " 1" : " 0");
+  }
+
+  std::string trackerMembership(Model& m) {
+    auto const& n = any(trackerNames);
+    if (m.trackers.count(n)) {
+      m.trackers.erase(n);
+      return "del tracker " + n;
+    }
+    m.trackers[n];
+    return "add tracker " + n;
+  }
+
+  Tracker* someTracker(Model& m, std::string& name) {
+    if (m.trackers.empty()) return nullptr;
+    name = any(m.trackers).first;
+    return &m.trackers[name];
+  }
+
+  std::string group(Model& m, History& h) {
+    std::string tn;
+    Tracker* t = someTracker(m, tn);
+    if (!t) return trackerMembership(m);
+    std::string gn = pick(8) == 0 ? any(reservedNames) : any(groupNames);
+    auto it = t->groups.find(gn);
+    // A reserved group takes its number when its machine is built and refuses a later one, so
+    // it joins as a session adds it: while the groups are resequenced.
+    if (it == t->groups.end() && ConfigSmBase::isReservedGroup(gn) && !t->resequencing)
+      return commit(m, h);
+    std::string const where = tn + "/" + gn;
+    if (it == t->groups.end()) {
+      Group g;
+      // Reserved groups keep numbers of their own, apart from the ordinary groups' hardware
+      // numbers, so that no two groups ever meet under one number.
+      auto const r = std::find(reservedNames.begin(), reservedNames.end(), gn);
+      g.seqno = r != reservedNames.end() ? 1000u + std::uint32_t(r - reservedNames.begin())
+                                         : std::uint32_t(pick(12));
+      if (coin()) g.acl4 = any(aclNames);
+      if (coin()) g.acl6 = any(aclNames);
+      for (int e = 1; e <= 3; ++e)
+        if (coin()) g.encaps.insert(e);
+      g.committed = coin();
+      t->groups[gn] = g;
+      afterGroupChange(*t, h, tn);
+      return "add group " + where + " seqno " + std::to_string(g.seqno);
+    }
+    Group& g = it->second;
+    switch (pick(8)) {
+      case 0:
+        t->groups.erase(it);
+        afterGroupChange(*t, h, tn);
+        return "del group " + where;
+      case 1:
+        if (!ConfigSmBase::isReservedGroup(gn)) g.seqno = std::uint32_t(pick(12));
+        afterGroupChange(*t, h, tn);
+        return "seqno " + where + " " + std::to_string(g.seqno);
+      case 2:
+        g.acl4 = coin() ? std::string() : any(aclNames);
+        return "acl4 " + where + " '" + g.acl4 + "'";
+      case 3:
+        g.acl6 = coin() ? std::string() : any(aclNames);
+        return "acl6 " + where + " '" + g.acl6 + "'";
+      case 4: {
+        int const e = pick(5);
+        if (!g.encaps.erase(e)) g.encaps.insert(e);
+        return "encap " + where + " " + std::to_string(e);
+      }
+      case 5: {
+        auto const& x = any(exporterNames);
+        if (!g.exporters.erase(x)) g.exporters.insert(x);
+        return "group exporter " + where + " " + x;
+      }
+      default:
+        return toggle(g.committed, "groupCommitted " + where);
+    }
+  }
+
+  static void afterGroupChange(Tracker const& t, History& h, std::string const& tn) {
+    if (!t.resequencing) h.distinct[tn] = h.distinct[tn] && distinctSeqnos(t);
+  }
+
+  std::string commit(Model& m, History& h) {
+    std::string tn;
+    Tracker* t = someTracker(m, tn);
+    if (!t) return trackerMembership(m);
+    if (pick(3) == 0) {
+      t->resequencing = !t->resequencing;
+      // The end of a resequencing rebuilds the groups from the configuration.
+      if (!t->resequencing) h.distinct[tn] = distinctSeqnos(*t);
+      return std::string("resequencing ") + tn + (t->resequencing ? " 1" : " 0");
+    }
+    return toggle(t->groupsCommitted, "groupsCommitted " + tn);
+  }
+
+  std::string exporter(Model& m) {
+    std::string tn;
+    Tracker* t = someTracker(m, tn);
+    if (!t) return trackerMembership(m);
+    auto const& xn = any(exporterNames);
+    std::string const where = tn + "/" + xn;
+    auto it = t->exporters.find(xn);
+    if (it == t->exporters.end()) {
+      Exporter e;
+      e.localIntf = any(localNames);
+      e.format = any(formats);
+      e.collectors[any(hostNames)] = 2055;
+      t->exporters[xn] = e;
+      return "add exporter " + where + " on " + e.localIntf;
+    }
+    Exporter& e = it->second;
+    switch (pick(6)) {
+      case 0:
+        t->exporters.erase(it);
+        return "del exporter " + where;
+      case 1:
+        e.localIntf = pick(6) == 0 ? std::string() : any(localNames);
+        return "localIntf " + where + " '" + e.localIntf + "'";
+      case 2:
+        e.format = any(formats);
+        return "format " + where + " " + std::to_string(e.format);
+      case 3:
+        return toggle(e.useSflow, "useSflowCollectorConfig " + where);
+      default: {
+        auto const& host = any(hostNames);
+        if (e.collectors.count(host) && coin()) {
+          e.collectors.erase(host);
+          return "del collector " + where + " " + host;
+        }
+        e.collectors[host] = coin() ? 2055 : 4739;
+        return "collector " + where + " " + host + ":" + std::to_string(e.collectors[host]);
+      }
+    }
+  }
+
+  std::string link(Model& m) {
+    auto const& n = any(linkNames);
+    Intf& i = m.intfs[n];
+    switch (pick(4)) {
+      case 0:
+        return toggle(i.present, "present " + n);
+      case 1:
+        i.link = pick(3);
+        return "link " + n + " " + std::to_string(i.link);
+      default:
+        i.fwd = any(forwarding);
+        return "forwarding " + n + " " + std::to_string(i.fwd);
+    }
+  }
+
+  std::string localIntf(Model& m) {
+    auto const& n = any(localNames);
+    Intf& i = m.intfs[n];
+    switch (pick(4)) {
+      case 0:
+        return toggle(i.ip, "ip " + n);
+      case 1:
+        i.v4 = pick(4) == 0 ? std::string() : any(v4Sources);
+        return "v4 " + n + " '" + i.v4 + "'";
+      case 2:
+        i.v6.clear();
+        for (auto const& a : v6Sources)
+          if (coin()) i.v6.push_back(a);
+        return "v6 " + n + " " + std::to_string(i.v6.size());
+      default:
+        i.vrf = coin() ? "default" : any(vrfNames);
+        return "vrf " + n + " " + i.vrf;
+    }
+  }
+
+  std::string answer(Model& m, History& h) {
+    auto const& host = any(hostNames);
+    Answer a;
+    if (pick(5) == 0) {
+      a.error = any(errors);
+      h.stickyHosts.insert(host);
+    } else {
+      for (auto const& v : v4Collectors)
+        if (pick(3) == 0) a.v4.push_back(v);
+      for (auto const& v : v6Collectors)
+        if (pick(3) == 0) a.v6.push_back(v);
+      if (a.v4.empty() && a.v6.empty()) a.v4.push_back(v4Collectors[0]);
+      // The family is IPv4 whenever the answer has an IPv4 address; a change of family may
+      // leave the other family's collector in place.
+      auto old = m.answers.find(host);
+      if (old != m.answers.end() && !old->second.error && old->second.v4.empty() != a.v4.empty())
+        h.stickyHosts.insert(host);
+    }
+    m.answers[host] = a;
+    return "answer " + host +
+           (a.error ? " error " + std::to_string(a.error)
+                    : " " + std::to_string(a.v4.size()) + "/" + std::to_string(a.v6.size()));
+  }
+
+  std::string binding(Model& m) {
+    auto const& n = any(linkNames);
+    auto& dir = coin() ? m.ingress : m.egress;
+    if (dir.count(n) && pick(3) == 0) {
+      dir.erase(n);
+      return "unbind " + n;
+    }
+    dir[n] = Binding{any(trackerNames), 1 + pick(2)};
+    return "bind " + n + " " + dir[n].tracker;
+  }
+
+  using FlowTrackingTypeNames = std::vector<std::string>;
+  std::mt19937_64 rng_;
+  FlowTrackingTypeNames const trackerNames{"t1", "t2", "t3", "t4"};
+  FlowTrackingTypeNames const groupNames{"g1", "g2", "g3", "g4"};
+  FlowTrackingTypeNames const reservedNames{"IPv4", "IPv6", "VxlanIPv4", "VxlanIPv6"};
+  FlowTrackingTypeNames const aclNames{"acl-a", "acl-b"};
+  FlowTrackingTypeNames const exporterNames{"e1", "e2", "e3"};
+  FlowTrackingTypeNames const hostNames{"c1", "c2", "c3", "c4"};
+  FlowTrackingTypeNames const linkNames{"Ethernet1", "Ethernet2", "Port-Channel1", "Ethernet1.5"};
+  FlowTrackingTypeNames const localNames{"Ethernet3", "Ethernet4", "Loopback0"};
+  FlowTrackingTypeNames const vrfNames{"red", "blue"};
+  FlowTrackingTypeNames const v4Sources{"10.0.0.1", "10.0.1.1", "192.0.2.7"};
+  FlowTrackingTypeNames const v6Sources{"2001:db8::1/64", "2001:db8:1::1/64"};
+  FlowTrackingTypeNames const v4Collectors{"198.51.100.1", "198.51.100.2"};
+  FlowTrackingTypeNames const v6Collectors{"2001:db8:9::1", "2001:db8:9::2"};
+  std::vector<int> const formats{0, 2, 3, 4};
+  std::vector<int> const forwarding{0, 6, 7, 8};
+  std::vector<int> const errors{EAI_NONAME, EAI_AGAIN, EAI_FAIL, EAI_NODATA};
+};
+
+struct RunSpec {
+  std::uint64_t seed;
+  std::uint64_t steps;
+  Limits limits;
+};
+
+// One seeded run; reports the first failing step with the seed and the steps before it.
+void simulate(RunSpec const& spec) {
+  ASSERT_EQ(synchronousMirror, 0);
+  FlowTrackingTest::LogRecorder log;
+  std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
+  {
+    Events ev(spec.seed);
+    Model m;
+    m.limits = spec.limits;
+    History h;
+    Switch sw(m.limits, true);
+    sw.sync(m);
+    sw.start(m);
+    std::deque<std::string> recent;
+    bool const compare = m.limits.roomy();
+
+    auto report = [&](std::uint64_t step, std::string const& what) {
+      std::string trail;
+      for (auto const& s : recent) trail += "  " + s + "\n";
+      ADD_FAILURE() << "seed " << spec.seed << " step " << step << ": " << what
+                    << "\nreplay with FT_SIM_SEED=" << spec.seed << " FT_SIM_STEPS=" << step + 1
+                    << "\nlast steps:\n"
+                    << trail;
+    };
+
+    for (std::uint64_t step = 0; step < spec.steps; ++step) {
+      bool restart = false;
+      bool ready = false;
+      std::string const what = ev.next(m, h, restart, ready);
+      recent.push_back(what);
+      if (recent.size() > 60) recent.pop_front();
+      try {
+        if (restart) {
+          // The agent goes, the switch changes while it is down, and a new agent starts.
+          sw.stop();
+          int const changes = ev.pick(4);
+          for (int i = 0; i < changes; ++i) {
+            bool r, rd;
+            recent.push_back("  down: " + ev.next(m, h, r, rd));
+          }
+          sw.sync(m);
+          sw.start(m);
+          for (auto& [n, t] : m.trackers) h.distinct[n] = distinctSeqnos(t);
+        } else if (ready) {
+          // The hardware side flips a readiness flag of some exporter.
+          std::vector<HwFlowTracking::ExporterConfig*> all;
+          for (auto const& t : sw.hwConfig->hwFtConfigAll())
+            for (auto const& e : t.value->expConfigAll()) all.push_back(e.value.get());
+          if (!all.empty()) {
+            auto* x = all[ev.pick(int(all.size()))];
+            if (ev.coin())
+              x->exporter4ReadyIs(!x->exporter4Ready());
+            else
+              x->exporter6ReadyIs(!x->exporter6Ready());
+          }
+        } else {
+          sw.sync(m);
+        }
+        if (!sw.drain()) {
+          report(step, "the tasks do not settle");
+          return;
+        }
+      } catch (std::exception const& e) {
+        report(step, std::string("exception: ") + e.what());
+        return;
+      }
+      // A host that no exporter configures any more has no collector left to keep.
+      for (auto it = h.stickyHosts.begin(); it != h.stickyHosts.end();) {
+        bool used = false;
+        for (auto const& [tn, t] : m.trackers)
+          for (auto const& [xn, x] : t.exporters) used = used || x.collectors.count(*it) != 0;
+        it = used ? std::next(it) : h.stickyHosts.erase(it);
+      }
+      auto errors = check(sw, m, h, log.take());
+      if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
+      if (compare && (step % 16 == 15 || step + 1 == spec.steps)) {
+        Switch fresh(m.limits, false);
+        fresh.sync(m);
+        fresh.start(m);
+        fresh.drain();
+        auto const a = picture(sw, m, h);
+        auto const b = picture(fresh, m, h);
+        if (a != b) errors.push_back("differs from a fresh start\nrunning:\n" + a + "fresh:\n" + b);
+        log.take();
+      }
+      if (!errors.empty()) {
+        std::string all;
+        for (auto const& e : errors) all += "\n  " + e;
+        report(step, all);
+        return;
+      }
+    }
+  }
+  EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before) << "seed " << spec.seed;
+}
+
+std::uint64_t steps() { return envNumber("FT_SIM_STEPS", 25000); }
+
+Limits tight() { return Limits{2, 2, 1, 2}; }
+Limits roomy() { return Limits{16, 16, 16, 16}; }
+
+// One seed per test, so that the runs share the machine's cores. Small limits exercise the
+// limits and their waiting lists; roomy ones also compare with a fresh start.
+class TightSimulation : public ::testing::TestWithParam<std::uint64_t> {};
+class RoomySimulation : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(TightSimulation, HoldsItsInvariants) {
+  if (std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "replaying one seed";
+  simulate({GetParam(), steps(), tight()});
+}
+
+TEST_P(RoomySimulation, HoldsItsInvariantsAndMatchesAFreshStart) {
+  if (std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "replaying one seed";
+  simulate({GetParam(), steps(), roomy()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TightSimulation, ::testing::Range<std::uint64_t>(1, 7));
+INSTANTIATE_TEST_SUITE_P(Seeds, RoomySimulation, ::testing::Range<std::uint64_t>(101, 103));
+
+// FT_SIM_SEED=<seed> replays that seed; FT_SIM_ROOMY=1 with the roomy limits.
+TEST(SimulationReplay, Seed) {
+  if (!std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "set FT_SIM_SEED to replay a seed";
+  bool const wide = envNumber("FT_SIM_ROOMY", 0) != 0;
+  simulate({envNumber("FT_SIM_SEED", 1), steps(), wide ? roomy() : tight()});
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "tests/system/Switch.h"
+
+#include <algorithm>
+
+#include "platform/resolver/NamquestSm.h"
+#include "platform/resolver/ResolutionRecord.h"
+
+namespace FlowTrackingSim {
+
+namespace {
+
+using Pakto::IntfId;
+
+bool isLag(std::string const& name) { return name.rfind("Port-Channel", 0) == 0; }
+bool isSub(std::string const& name) { return name.find('.') != std::string::npos; }
+
+template <class S>
+void syncLink(S& s, Intf const& i) {
+  if (s.linkStatus() != Interface::EthLinkStatus(i.link))
+    s.linkStatusIs(Interface::EthLinkStatus(i.link));
+  if (s.forwardingModel() != Interface::IntfForwardingModel(i.fwd))
+    s.forwardingModelIs(Interface::IntfForwardingModel(i.fwd));
+}
+
+// The directory of an interface's kind: present with the model's link state, or absent.
+template <class Dir>
+void syncIntfDir(Dir& dir, std::string const& name, Intf const* i) {
+  IntfId const id(name);
+  if (!i || !i->present) {
+    if (dir.intfStatusAll().contains(id)) dir.intfStatusDel(id);
+    return;
+  }
+  syncLink(*dir.intfStatusIs(id), *i);
+}
+
+}  // namespace
+
+Switch::Switch(Limits const& limits, bool mirrored)
+    : config(Zamo::make<FlowTracking::Config>("cli")),
+      status(Zamo::make<FlowTracking::Status>("status")),
+      hwConfig(Zamo::make<HwFlowTracking::Config>("hw")),
+      capabilities(Zamo::make<HwFlowTracking::Capabilities>("capabilities")),
+      vrfStatus(Zamo::make<Ip::AllVrfStatusLocal>("vrf")),
+      scheduler_(Vumo::TaskSchedulerRoot::findOrCreateScheduler()),
+      agentDir_(Zamo::make<Zamo::Dir>("agents")),
+      ethDir_(Zamo::make<Interface::AllEthPhyIntfStatusDir>("eth")),
+      lagDir_(Zamo::make<Interface::EthLagIntfStatusDir>("lag")),
+      subDir_(Zamo::make<Interface::SubIntfStatusDir>("sub")),
+      ipStatus_(Zamo::make<Ip::Status>("ip")),
+      ip6Status_(Zamo::make<Ip6::Status>("ip6")),
+      allIntfDir_(Zamo::make<Interface::AllIntfStatusDir>("all")) {
+  capabilities->flowTrackingSupportedIs(true);
+  capabilities->maxFlowTrackersIs(limits.trackers);
+  capabilities->maxExportersPerTrackerIs(limits.exporters);
+  capabilities->maxSflowExportersPerTrackerIs(limits.sflowExporters);
+  capabilities->maxCollectorsPerExporterIs(limits.collectors);
+  hwStatusTree_ =
+      FlowTracking::hwConfigSmFactory(FlowTracking::FlowTrackingType(1), hwConfig, status);
+  if (mirrored) {
+    hwCopy = Zamo::create<HwFlowTracking::Config>("hwCopy");
+    mirror_ = HwFlowTracking::xtConfigSmFactory(hwConfig, hwCopy, nullptr, "SimHwConfigCopy");
+  }
+}
+
+Switch::~Switch() {
+  stop();
+  mirror_ = nullptr;
+  hwStatusTree_ = nullptr;
+  drain();
+}
+
+bool Switch::drain() { return scheduler_->drain(1000000); }
+
+void Switch::start(Model const& m) {
+  root_ = FlowTracking::configSmBaseFactory(
+      config, status, agentDir_, hwConfig, capabilities, ethDir_, lagDir_, subDir_, ipStatus_,
+      ip6Status_, vrfStatus, allIntfDir_, scheduler_, FlowTracking::FlowTrackingType(1));
+  // The resolver stays silent: the simulation writes its answers itself.
+  root_->namquestSm()->hasNotificationActiveIs(false);
+  root_->handleStartup();
+  written_.clear();
+  syncAnswers(m);
+}
+
+void Switch::stop() {
+  root_ = nullptr;
+  written_.clear();
+}
+
+void Switch::sync(Model const& m) {
+  if (capabilities->flowGroupConfigSupported() != m.flowGroupsSupported)
+    capabilities->flowGroupConfigSupportedIs(m.flowGroupsSupported);
+  if (capabilities->nonDefaultVrfSupported() != m.nonDefaultVrfSupported)
+    capabilities->nonDefaultVrfSupportedIs(m.nonDefaultVrfSupported);
+  if (capabilities->mirroringSupported() != m.mirroringSupported)
+    capabilities->mirroringSupportedIs(m.mirroringSupported);
+  for (auto const& [name, active] : m.vrfs) {
+    auto v = vrfStatus->vrfIs(L3::VrfName(name));
+    auto const state = active ? Ip::vrfStateActive : Ip::vrfStateInactive;
+    if (v->state() != state) v->stateIs(state);
+  }
+  syncIntfs(m);
+  if (config->sampleRate() != m.sampleRate) config->sampleRateIs(m.sampleRate);
+  syncTrackers(m);
+  syncBindings(m, false);
+  syncBindings(m, true);
+  if (config->enabled() != m.enabled) config->enabledIs(m.enabled);
+  if (root_) syncAnswers(m);
+}
+
+void Switch::syncIntfs(Model const& m) {
+  for (auto const& [name, i] : m.intfs) {
+    Intf const* p = &i;
+    syncIntfDir(*ethDir_, name, isLag(name) || isSub(name) ? nullptr : p);
+    syncIntfDir(*lagDir_, name, isLag(name) ? p : nullptr);
+    syncIntfDir(*subDir_, name, isSub(name) ? p : nullptr);
+
+    IntfId const id(name);
+    if (!i.ip) {
+      if (ipStatus_->ipIntfStatusAll().contains(id)) ipStatus_->ipIntfStatusDel(id);
+      if (ip6Status_->intfAll().contains(id)) ip6Status_->intfDel(id);
+      if (allIntfDir_->intfStatusAll().contains(id)) allIntfDir_->intfStatusDel(id);
+      l3_.erase(name);
+      continue;
+    }
+    auto& l3 = l3_[name];
+    if (!l3) l3 = Zamo::make<L3::Intf::Status>(id);
+    if (l3->vrfName().value() != i.vrf) l3->vrfNameIs(L3::VrfName(i.vrf));
+    auto ip = ipStatus_->ipIntfStatusIs(id, l3);
+    Pakto::IpAddr const v4 = i.v4.empty() ? Pakto::IpAddr() : Pakto::IpAddr(i.v4);
+    if (ip->addr() != v4) ip->addrIs(v4);
+    auto ip6 = ip6Status_->intfIs(id, l3);
+    std::vector<Pakto::Ip6AddrWithMask> want;
+    for (auto const& a : i.v6) want.emplace_back(a);
+    std::vector<Pakto::Ip6AddrWithMask> have;
+    ip6->addrAll().keysInto(have);
+    for (auto const& a : have)
+      if (std::find(want.begin(), want.end(), a) == want.end()) ip6->addrDel(a);
+    for (auto const& a : want)
+      if (!ip6->addrAll().contains(a)) ip6->addrIs(a, Ip6::AddressInfo(a));
+    if (!allIntfDir_->intfStatusAll().contains(id)) {
+      auto st = Zamo::make<Interface::IntfStatus>(id);
+      allIntfDir_->intfStatusIs(id, st);
+    }
+  }
+}
+
+void Switch::syncTrackers(Model const& m) {
+  std::vector<std::string> names;
+  config->flowTrackerConfigAll().keysInto(names);
+  for (auto const& n : names)
+    if (!m.trackers.count(n)) config->flowTrackerConfigDel(n);
+  for (auto const& [name, t] : m.trackers) syncTracker(*config->flowTrackerConfigIs(name), t);
+}
+
+void Switch::syncTracker(FlowTracking::FlowTrackerConfig& ft, Tracker const& t) {
+  // A resequencing starts before the groups are renumbered and ends after.
+  if (t.resequencing && !ft.groupResequencingInProgress()) ft.groupResequencingInProgressIs(true);
+  if (ft.inactiveTimeout().value() !=
+      (t.inactiveTimeout ? t.inactiveTimeout : FlowTracking::InactiveTimeout().value()))
+    ft.inactiveTimeoutIs(t.inactiveTimeout ? FlowTracking::InactiveTimeout(t.inactiveTimeout)
+                                           : FlowTracking::InactiveTimeout());
+
+  std::vector<std::string> names;
+  ft.expConfigAll().keysInto(names);
+  for (auto const& n : names)
+    if (!t.exporters.count(n)) ft.expConfigDel(n);
+  for (auto const& [name, e] : t.exporters) {
+    auto x = ft.expConfigIs(name);
+    if (x->localIntf() != e.localIntf) x->localIntfIs(e.localIntf);
+    if (x->exportFormat() != FlowTracking::ExportFormat(e.format))
+      x->exportFormatIs(FlowTracking::ExportFormat(e.format));
+    if (x->useSflowCollectorConfig() != e.useSflow) x->useSflowCollectorConfigIs(e.useSflow);
+    std::vector<std::string> hosts;
+    x->collectorHostAndPortAll().keysInto(hosts);
+    for (auto const& h : hosts)
+      if (!e.collectors.count(h)) x->collectorHostAndPortDel(h);
+    for (auto const& [host, port] : e.collectors) {
+      Pakto::HostAndPort const hp(host, port);
+      auto const* present = x->collectorHostAndPortAll().find(host);
+      if (!present || !(*present == hp)) x->collectorHostAndPortIs(host, hp);
+    }
+  }
+
+  names.clear();
+  ft.fgConfigAll().keysInto(names);
+  for (auto const& n : names)
+    if (!t.groups.count(n)) ft.fgConfigDel(n);
+  for (auto const& [name, g] : t.groups) {
+    auto fg = ft.fgConfigIs(name);
+    if (fg->seqno() != g.seqno) fg->seqnoIs(g.seqno);
+    if (fg->ipAccessList().name() != g.acl4)
+      fg->ipAccessListIs(
+          FlowTracking::AccessList(fg->ipAccessList().key() + 1, g.acl4, Acl::aclTypeIpv4));
+    if (fg->ip6AccessList().name() != g.acl6)
+      fg->ip6AccessListIs(
+          FlowTracking::AccessList(fg->ip6AccessList().key() + 1, g.acl6, Acl::aclTypeIpv6));
+    for (int e = 0; e <= 4; ++e) {
+      auto const encap = FlowTracking::EncapType(e);
+      bool const want = g.encaps.count(e) != 0;
+      if (want != fg->encapTypeAll().contains(encap)) {
+        if (want)
+          fg->encapTypeIs(encap);
+        else
+          fg->encapTypeDel(encap);
+      }
+    }
+    std::vector<std::string> exps;
+    fg->expNameAll().keysInto(exps);
+    for (auto const& x : exps)
+      if (!g.exporters.count(x)) fg->expNameDel(x);
+    for (auto const& x : g.exporters)
+      if (!fg->expNameAll().contains(x)) fg->expNameIs(x);
+    if (fg->groupCommitted() != g.committed) fg->groupCommittedIs(g.committed);
+  }
+
+  if (!t.resequencing && ft.groupResequencingInProgress()) ft.groupResequencingInProgressIs(false);
+  if (ft.groupsCommitted() != t.groupsCommitted) ft.groupsCommittedIs(t.groupsCommitted);
+}
+
+void Switch::syncBindings(Model const& m, bool egress) {
+  auto const& want = egress ? m.egress : m.ingress;
+  std::vector<IntfId> ids;
+  if (egress)
+    config->flowTrackerEgressIntfConfigAll().keysInto(ids);
+  else
+    config->flowTrackerIntfConfigAll().keysInto(ids);
+  auto del = [&](IntfId const& id) {
+    if (egress)
+      config->flowTrackerEgressIntfConfigDel(id);
+    else
+      config->flowTrackerIntfConfigDel(id);
+  };
+  for (auto const& id : ids) {
+    auto it = want.find(id.stringValue());
+    auto present =
+        egress ? config->flowTrackerEgressIntfConfig(id) : config->flowTrackerIntfConfig(id);
+    // A binding is its inputs: another tracker or mode is a new entry.
+    if (it == want.end() || present->ftName() != it->second.tracker ||
+        present->sampleMode() != FlowTracking::FlowTrackerSampleMode(it->second.mode))
+      del(id);
+  }
+  for (auto const& [name, b] : want) {
+    IntfId const id(name);
+    auto const mode = FlowTracking::FlowTrackerSampleMode(b.mode);
+    if (egress)
+      config->flowTrackerEgressIntfConfigIs(id, b.tracker, mode);
+    else
+      config->flowTrackerIntfConfigIs(id, b.tracker, mode);
+  }
+}
+
+void Switch::syncAnswers(Model const& m) {
+  auto records = root_->namquestRecord();
+  for (auto const& [host, a] : m.answers) {
+    auto it = written_.find(host);
+    if (it != written_.end() && it->second == a) continue;
+    written_[host] = a;
+    auto rec = records->recordIs(host);
+    rec->validIs(false);
+    if (a.error) {
+      // A failure keeps the addresses, as the resolver leaves them.
+      rec->errorNumberIs(a.error);
+      rec->validAnnounce();
+      continue;
+    }
+    rec->errorNumberIs(0);
+    rec->ipAddressDelAll();
+    rec->ip6AddressDelAll();
+    for (auto const& v : a.v4) rec->ipAddressIs(Pakto::IpAddr(v));
+    for (auto const& v : a.v6) rec->ip6AddressIs(Pakto::Ip6Addr(v));
+    rec->validIs(true);
+  }
+}
+
+}  // namespace FlowTrackingSim
