@@ -6,6 +6,7 @@
 
 #include "FlowTracker/mirror/IntfIndexMapMirror.h"
 #include "platform/entity/Reflection.h"
+#include "platform/runtime/KickFifoTask.h"
 #include "tests/mirror/MirrorFixture.h"
 
 namespace {
@@ -115,7 +116,12 @@ TEST_F(IntfIndexMapMirror, OneProducerTurnIsOneWakeUpAndSuspendedKicksResume) {
 }
 
 TEST_F(IntfIndexMapMirror, HandshakeAppliesWhatWasQueuedThenReleasesEverything) {
-  std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
+  // The thread's kick task belongs to the thread, not to a mirror: it is left out of the count.
+  auto live = [] {
+    return Zamo::AllocTrackTypeInfo::liveTotal() -
+           Zamo::allocTrackTypeInfo<Vumo::CrossThread::KickFifoTask>().live();
+  };
+  std::int64_t const before = live();
   {
     auto mirror = build();
     src->intfIndexIs(IntfId("Ethernet1"), 1);
@@ -130,7 +136,7 @@ TEST_F(IntfIndexMapMirror, HandshakeAppliesWhatWasQueuedThenReleasesEverything) 
     EXPECT_FALSE(dst->intfIndexAll().contains(IntfId("Ethernet2")));
   }
   pump();
-  EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before);
+  EXPECT_EQ(live(), before);
 
   // The owner lets go first: the consumer's cleanup releases the mirror.
   {
@@ -139,7 +145,7 @@ TEST_F(IntfIndexMapMirror, HandshakeAppliesWhatWasQueuedThenReleasesEverything) 
     mirror->notifyConsumerToCleanupInternal();
   }
   pump();
-  EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before);
+  EXPECT_EQ(live(), before);
 }
 
 TEST_F(IntfIndexMapMirror, NullInputsAreRefusedAtTheFactory) {
