@@ -328,14 +328,14 @@ struct RunSpec {
 };
 
 // One seeded run; reports the first failing step with the seed and the steps before it.
-void simulate(RunSpec const& spec) {
+void simulate(RunSpec const& plan) {
   ASSERT_EQ(synchronousMirror, 0);
   FlowTrackingTest::LogRecorder log;
   std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
   {
-    Events ev(spec.seed);
+    Events ev(plan.seed);
     Model m;
-    m.limits = spec.limits;
+    m.limits = plan.limits;
     History h;
     Switch sw(m.limits, true);
     sw.sync(m);
@@ -346,13 +346,13 @@ void simulate(RunSpec const& spec) {
     auto report = [&](std::uint64_t step, std::string const& what) {
       std::string trail;
       for (auto const& s : recent) trail += "  " + s + "\n";
-      ADD_FAILURE() << "seed " << spec.seed << " step " << step << ": " << what
-                    << "\nreplay with FT_SIM_SEED=" << spec.seed << " FT_SIM_STEPS=" << step + 1
+      ADD_FAILURE() << "seed " << plan.seed << " step " << step << ": " << what
+                    << "\nreplay with FT_SIM_SEED=" << plan.seed << " FT_SIM_STEPS=" << step + 1
                     << "\nlast steps:\n"
                     << trail;
     };
 
-    for (std::uint64_t step = 0; step < spec.steps; ++step) {
+    for (std::uint64_t step = 0; step < plan.steps; ++step) {
       bool restart = false;
       bool ready = false;
       std::string const what = ev.next(m, h, restart, ready);
@@ -402,7 +402,7 @@ void simulate(RunSpec const& spec) {
       }
       auto errors = check(sw, m, h, log.take());
       if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
-      if (compare && (step % 16 == 15 || step + 1 == spec.steps)) {
+      if (compare && (step % 16 == 15 || step + 1 == plan.steps)) {
         Switch fresh(m.limits, false);
         fresh.sync(m);
         fresh.start(m);
@@ -420,7 +420,7 @@ void simulate(RunSpec const& spec) {
       }
     }
   }
-  EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before) << "seed " << spec.seed;
+  EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before) << "seed " << plan.seed;
 }
 
 std::uint64_t steps() { return envNumber("FT_SIM_STEPS", 25000); }
