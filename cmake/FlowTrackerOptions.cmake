@@ -4,6 +4,11 @@ target_compile_options(ft_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused
 if(FT_WARNINGS_AS_ERRORS)
   target_compile_options(ft_options INTERFACE -Werror)
 endif()
+# Calls inside a library bind to its own definitions, so that they can be inlined: nothing
+# replaces the library's functions at load time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(ft_options INTERFACE -fno-semantic-interposition)
+endif()
 target_include_directories(ft_options INTERFACE
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 

@@ -17,6 +17,7 @@ struct ExpConfigSm::Ipv4 {
   static constexpr Pakto::AddressFamily family = Pakto::ipv4;
   static constexpr bool ipv6 = false;
   static constexpr char const* name = "ip4";
+  static constexpr char const* member = "ip";  // the prefix of its members' names, as in ipL3Status
 
   static bool resolved(HwFlowTracking::ExporterConfig const& hw) { return hw.exporter4Resolved(); }
   static void resolvedIs(HwFlowTracking::ExporterConfig& hw, bool v) { hw.exporter4ResolvedIs(v); }
@@ -51,6 +52,7 @@ struct ExpConfigSm::Ipv6 {
   static constexpr Pakto::AddressFamily family = Pakto::ipv6;
   static constexpr bool ipv6 = true;
   static constexpr char const* name = "ip6";
+  static constexpr char const* member = "ip6";
 
   static bool resolved(HwFlowTracking::ExporterConfig const& hw) { return hw.exporter6Resolved(); }
   static void resolvedIs(HwFlowTracking::ExporterConfig& hw, bool v) { hw.exporter6ResolvedIs(v); }

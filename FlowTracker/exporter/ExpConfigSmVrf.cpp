@@ -48,8 +48,8 @@ void ExpConfigSm::handleFamilyVrfName() {
     F::Other::updateResolved(*this, false);
     F::updateResolved(*this, false);
     hwExpConfig_->vrfNameIs(L3::VrfName());
-    FT_TRACE(3, "Resetting vrfName to NULL because %sL3Status and %sL3Status do not exist", F::name,
-             F::Other::name);
+    FT_TRACE(3, "Resetting vrfName to NULL because %sL3Status and %sL3Status do not exist",
+             F::member, F::Other::member);
     return;
   }
   L3::VrfName const vrf = mine->vrfName();

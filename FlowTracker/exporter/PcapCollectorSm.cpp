@@ -4,12 +4,6 @@
 
 namespace FlowTracking {
 
-namespace {
-// The values that need no configuration line; copied all the same.
-constexpr char const* kDefaultDirPath = "/mnt/flash";
-constexpr std::uint8_t kDefaultMaxFiles = 10;
-}  // namespace
-
 PcapCollectorSm::PcapCollectorSm(Pellix::Ptr<CollectorPcap const> const& collectorPcap,
                                  ExpConfigSm* expConfigSm)
     : expConfigSm_(expConfigSm), collectorPcap_(this, collectorPcap) {
@@ -57,7 +51,7 @@ void PcapCollectorSm::handleDirPath() {
   Pellix::Ptr<CollectorPcap> const& configured = expConfigSm_->expConfig()->collectorPcap();
   Pellix::Ptr<CollectorPcap> const& hw = expConfigSm_->hwExpConfig()->collectorPcap();
   if (!configured || !hw) return;
-  if (configured->dirPath() == kDefaultDirPath) {
+  if (configured->dirPath() == CollectorPcap::defaultDirPath) {
     FT_TRACE(3, "PcapCollectorSm::handleDirPath %s unconfiguring dirPath", expConfigSm_->expName());
   } else {
     FT_TRACE(3, "PcapCollectorSm::handleDirPath %s setting dirPath to %s", expConfigSm_->expName(),
@@ -71,7 +65,7 @@ void PcapCollectorSm::handleMaxFiles() {
   Pellix::Ptr<CollectorPcap> const& configured = expConfigSm_->expConfig()->collectorPcap();
   Pellix::Ptr<CollectorPcap> const& hw = expConfigSm_->hwExpConfig()->collectorPcap();
   if (!configured || !hw) return;
-  if (configured->maxFiles() == kDefaultMaxFiles) {
+  if (configured->maxFiles() == CollectorPcap::defaultMaxFiles) {
     FT_TRACE(3, "PcapCollectorSm::handleMaxFiles %s unconfiguring maxFiles",
              expConfigSm_->expName());
   } else {

@@ -49,15 +49,21 @@ Types mirrorTypes(std::string const& ns, std::string const& prefix) {
   using C = typename T::Container;
   std::string const p = ns + "::" + prefix;
   std::string const xt = ns + "::Xt" + prefix;
+  using H = typename T::Holder;
+  auto container = Zamo::classType<C, P<typename T::Src const>, P<typename T::Dst>,
+                                   P<Vumo::EventLoop>, Pellix::String>(
+      (xt + "Sm").c_str(), [](auto const& src, auto const& dst, auto const& loop,
+                              auto const& name) { return Zamo::create<C>(src, dst, loop, name); });
+  // What agents reach by name: the one-shot priority switch and the two steps an agent may run
+  // again itself.
+  container = Zamo::withOperation<&C::oneShotHighPrioEventIs>(container, "oneShotHighPrioEventIs");
+  container = Zamo::withOperation<&C::handleInitialized>(container, "handleInitialized");
+  container = Zamo::withOperation<&C::handleDestroy>(container, "handleDestroy");
   return {
       Zamo::valueType<typename T::Record>(),
-      Zamo::entityType<typename T::Holder>((p + "SyncInfoHolder").c_str()),
-      Zamo::classType<C, P<typename T::Src const>, P<typename T::Dst>, P<Vumo::EventLoop>,
-                      Pellix::String>(
-          (xt + "Sm").c_str(),
-          [](auto const& src, auto const& dst, auto const& loop, auto const& name) {
-            return Zamo::create<C>(src, dst, loop, name);
-          }),
+      Zamo::withOperation<&H::resetSyncInfo>(Zamo::entityType<H>((p + "SyncInfoHolder").c_str()),
+                                             "resetSyncInfo"),
+      container,
       Zamo::entityType<typename T::NotifyBase>((p + "CrossThreadNotifyBase").c_str()),
       Zamo::entityType<typename T::Signal>((xt + "SignalSm").c_str()),
       Zamo::entityType<typename T::Notifier>((p + "CrossThreadNotifierSm").c_str()),

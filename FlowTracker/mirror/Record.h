@@ -9,10 +9,9 @@
 #include "platform/entity/Text.h"
 #include "platform/entity/Value.h"
 
-#define MIRROR_RECORD(R)                                                     \
- public:                                                                     \
-  R() = default;                                                             \
-  explicit R(::Zamo::CharRange& in) : R(::Zamo::TextForm<R>::parse(in)) {}   \
-  static bool isEq(R const& a, R const& b) { return a == b; }                \
-  friend std::string valueToStrep(R const& v) { return ::Zamo::toStrep(v); } \
+#define MIRROR_RECORD(R)                                      \
+ public:                                                      \
+  R() = default;                                              \
+  ZAMO_VALUE_TEXT(R)                                          \
+  static bool isEq(R const& a, R const& b) { return a == b; } \
   friend std::ostream& operator<<(std::ostream& os, R const& v) { return os << ::Zamo::toStrep(v); }

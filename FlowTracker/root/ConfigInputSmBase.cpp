@@ -259,6 +259,7 @@ void ConfigInputSmBase::hasNotificationActiveIs(bool on) {
 
 void ConfigInputSmBase::zamoDoZombieReactors(bool marked) {
   if (marked == zamoMarkedForDeletion()) return;
+  if (inputDir_) hasNotificationActiveIs(!marked);
   for (auto const& e : config_) e.value->zamoDoZombieReactors(marked);
   Zamo::PtrInterface::zamoDoZombieReactors(marked);
 }

@@ -17,6 +17,9 @@ class FlowGroupType {
 
  public:
   FlowGroupType() = default;
+  ZAMO_VALUE_TEXT(FlowGroupType)
+
+ public:
   FlowGroupType(Acl::AclType aclType, EncapType encap) : aclType_(aclType), encap_(encap) {}
   bool operator<(FlowGroupType const& o) const {
     return aclType_ != o.aclType_ ? unsigned(aclType_) < unsigned(o.aclType_)
@@ -32,6 +35,9 @@ class GroupTypeSeqnoOffset {
 
  public:
   GroupTypeSeqnoOffset() = default;
+  ZAMO_VALUE_TEXT(GroupTypeSeqnoOffset)
+
+ public:
   GroupTypeSeqnoOffset(FlowGroupType fgType, std::uint32_t offset)
       : fgType_(fgType), offset_(offset) {}
 };
@@ -44,6 +50,9 @@ class GroupTypeNameSuffix {
 
  public:
   GroupTypeNameSuffix() = default;
+  ZAMO_VALUE_TEXT(GroupTypeNameSuffix)
+
+ public:
   GroupTypeNameSuffix(FlowGroupType fgType, std::string suffix)
       : fgType_(fgType), suffix_(std::move(suffix)) {}
   explicit operator bool() const { return !(*this == GroupTypeNameSuffix()); }
@@ -53,37 +62,19 @@ class GroupTypeNameSuffix {
 // any tracker is admitted; read by the flow-group machines.
 class PELLIX_EXPORT GroupTypeOffsetAndSuffix : public Zamo::Entity {
   ZAMO_ENTITY(GroupTypeOffsetAndSuffix, "FlowTracking::GroupTypeOffsetAndSuffix");
-  ZAMO_COLLECTION(258, FlowGroupType, GroupTypeSeqnoOffset, groupTypeSeqnoOffsetEntry);
-  ZAMO_COLLECTION(259, FlowGroupType, GroupTypeNameSuffix, groupTypeNameSuffixEntry);
+  ZAMO_COLLECTION(258, FlowGroupType, GroupTypeSeqnoOffset, groupTypeSeqnoOffset);
+  ZAMO_COLLECTION(259, FlowGroupType, GroupTypeNameSuffix, groupTypeNameSuffix);
 
  public:
   GroupTypeOffsetAndSuffix() = default;
   explicit GroupTypeOffsetAndSuffix(std::string const& name) : Zamo::Entity(name) {}
 
-  // Stores the value under its type, replacing an entry of that type.
+  // Store a value under its own type, replacing an entry of that type. The lookups give the
+  // default value (offset 0, empty suffix) for a type without an entry, and so do the removers.
   void groupTypeSeqnoOffsetIs(GroupTypeSeqnoOffset const& v) {
-    groupTypeSeqnoOffsetEntryIs(v.fgType(), v);
+    groupTypeSeqnoOffsetIs(v.fgType(), v);
   }
-  GroupTypeSeqnoOffset groupTypeSeqnoOffsetDel(FlowGroupType const& t) {
-    return groupTypeSeqnoOffsetEntryDel(t);
-  }
-  void groupTypeSeqnoOffsetDelAll() { groupTypeSeqnoOffsetEntryDelAll(); }
-  // The entry of the type, or the default value (offset 0) when it has none.
-  GroupTypeSeqnoOffset groupTypeSeqnoOffset(FlowGroupType const& t) const {
-    return groupTypeSeqnoOffsetEntry(t);
-  }
-
-  void groupTypeNameSuffixIs(GroupTypeNameSuffix const& v) {
-    groupTypeNameSuffixEntryIs(v.fgType(), v);
-  }
-  GroupTypeNameSuffix groupTypeNameSuffixDel(FlowGroupType const& t) {
-    return groupTypeNameSuffixEntryDel(t);
-  }
-  void groupTypeNameSuffixDelAll() { groupTypeNameSuffixEntryDelAll(); }
-  // The entry of the type, or the default value (empty suffix) when it has none.
-  GroupTypeNameSuffix groupTypeNameSuffix(FlowGroupType const& t) const {
-    return groupTypeNameSuffixEntry(t);
-  }
+  void groupTypeNameSuffixIs(GroupTypeNameSuffix const& v) { groupTypeNameSuffixIs(v.fgType(), v); }
 };
 
 }  // namespace FlowTracking

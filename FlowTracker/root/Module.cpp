@@ -67,4 +67,5 @@ ZAMO_MODULE(FlowTrackerConfigSm, FlowTracking::configSmBaseType(),
 
 ZAMO_MODULE(FlowTrackingStatus, Zamo::valueType<FlowTracking::Capabilities>());
 
-ZAMO_MODULE(FlowTrackingTypes, Zamo::entityType<FlowTracking::IntfIndexMap>());
+ZAMO_MODULE(FlowTrackingTypes, Zamo::withOperation<&FlowTracking::IntfIndexMap::clear>(
+                                   Zamo::entityType<FlowTracking::IntfIndexMap>(), "clear"));

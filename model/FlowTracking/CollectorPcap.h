@@ -12,11 +12,13 @@ namespace FlowTracking {
 // into the hardware exporter. Event-loop thread only.
 class CollectorPcap : public Zamo::Entity {
   ZAMO_ENTITY(CollectorPcap, "FlowTracking::CollectorPcap");
-  ZAMO_ATTRIBUTE(259, std::string, dirPath);
+  ZAMO_ATTRIBUTE(259, std::string, dirPath, defaultDirPath);
   ZAMO_ATTRIBUTE(261, std::uint8_t, maxFiles, defaultMaxFiles);
 
  public:
-  static constexpr std::uint8_t defaultMaxFiles = 1;
+  // The values that need no configuration line.
+  static constexpr char const* defaultDirPath = "/mnt/flash";
+  static constexpr std::uint8_t defaultMaxFiles = 10;
 
   explicit CollectorPcap(std::string const& name) : Zamo::Entity(name) {}
 };

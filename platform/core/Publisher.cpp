@@ -16,55 +16,28 @@ void fatal(char const* what) {
   std::abort();
 }
 
-void WatchMask::setAll() {
-  for (auto& w : bits_) w = ~std::uint64_t(0);
-  high_ = true;
-}
-
 struct Publisher::Cursor {
   Cursor* outer;
   Subscriber* next;
   Publisher* publisher;  // cleared when the publisher dies during delivery
 };
 
-// The union of the subscribers' masks. Most publishers have one subscriber, or several with the
-// same dispatch table: then the state points at that table's mask instead of holding a copy.
-struct Publisher::State {
-  Subscriber* tail = nullptr;
-  Cursor* cursors = nullptr;
-  std::uint64_t epoch = 1;
-  WatchMask const* shared = nullptr;  // the one mask all subscribers use, when there is one
-  std::unique_ptr<WatchMask> merged;  // otherwise the union, made when first needed
-  bool all = false;                   // some subscriber watches everything
-  bool maskStale = false;
-
-  void add(WatchMask const* m) {
-    if (!m) {
-      all = true;
-    } else if (!merged && (!shared || shared == m)) {
-      shared = m;
-    } else {
-      if (!merged) merged = std::make_unique<WatchMask>(*shared);
-      merged->merge(*m);
-    }
-  }
-
-  // Defined here, so that delivery inlines it rather than calling the exported watched().
-  bool watches(Subscriber const* head, AttrId attr) {
-    if (maskStale) {
-      shared = nullptr;
-      merged.reset();
-      all = false;
-      for (Subscriber const* s = head; s; s = s->next_) add(s->mask_);
-      maskStale = false;
-    }
-    if (all) return true;
-    if (merged) return merged->test(attr);
-    return shared && shared->test(attr);
-  }
-};
-
 namespace {
+
+constexpr WatchMask full() {
+  WatchMask m;
+  m.setAll();
+  return m;
+}
+
+// Stands for "every attribute": a subscriber without a mask watches them all.
+constinit WatchMask const kAll = full();
+// Marks a union that a removal made stale. Full, so that the inline test lets the change through
+// to the rebuild.
+constinit WatchMask const kStale = full();
+
+WatchMask const* allMask() { return &kAll; }
+WatchMask const* staleMask() { return &kStale; }
 
 // Kept out of line, so that the delivery loop carries no string handling of its own.
 [[noreturn, gnu::cold, gnu::noinline]] void escaped(AttrId attr, std::exception const* e) {
@@ -77,22 +50,59 @@ namespace {
 
 }  // namespace
 
+// The subscriber list and what the union is made of. Most publishers have one subscriber, or
+// several with the same dispatch table: then the union is that table's mask, no copy is held, and
+// delivery skips the per-subscriber test, since the union already answered it.
+struct Publisher::State {
+  Subscriber* head = nullptr;
+  Subscriber* tail = nullptr;
+  Cursor* cursors = nullptr;
+  std::uint64_t epoch = 1;
+  WatchMask const* shared = nullptr;  // the one mask all subscribers use, when there is one
+  std::unique_ptr<WatchMask> merged;  // otherwise the union, made when first needed
+  bool uniform = true;                // every subscriber's mask is the union
+
+  // Adds a subscriber's mask to the union `u` (null before the first).
+  WatchMask const* add(WatchMask const* u, WatchMask const* m) {
+    if (u == allMask()) {
+      uniform = uniform && (m == nullptr);
+      return u;
+    }
+    if (!m) {
+      uniform = !shared && !merged;
+      return allMask();
+    }
+    if (!merged && (!shared || shared == m)) return shared = m;
+    if (!merged) merged = std::make_unique<WatchMask>(*shared);
+    merged->merge(*m);
+    uniform = false;
+    return merged.get();
+  }
+
+  WatchMask const* rebuild() {
+    shared = nullptr;
+    merged.reset();
+    uniform = true;
+    WatchMask const* u = nullptr;
+    for (Subscriber const* s = head; s; s = s->next_) u = add(u, s->mask_);
+    return u;
+  }
+};
+
 Subscriber::~Subscriber() {
   if (publisher_) publisher_->subscriberRemove(*this);
 }
 
 Publisher::~Publisher() {
-  for (Subscriber* s = head_; s;) {
+  if (!state_) return;
+  for (Subscriber* s = state_->head; s;) {
     Subscriber* next = s->next_;
     s->publisher_ = nullptr;
     s->prev_ = s->next_ = nullptr;
     s = next;
   }
-  head_ = nullptr;
-  if (state_) {
-    for (Cursor* c = state_->cursors; c; c = c->outer) c->publisher = nullptr;
-    delete state_;
-  }
+  for (Cursor* c = state_->cursors; c; c = c->outer) c->publisher = nullptr;
+  delete state_;
 }
 
 void Publisher::subscriberAdd(Subscriber& s, bool) {
@@ -100,6 +110,7 @@ void Publisher::subscriberAdd(Subscriber& s, bool) {
   if (s.publisher_) s.publisher_->subscriberRemove(s);
   if (!state_) state_ = new State;
   State& st = *state_;
+  if (!mask_) st.rebuild();  // a state that delivery kept alive may remember earlier subscribers
   s.publisher_ = this;
   s.epoch_ = st.epoch;
   s.next_ = nullptr;
@@ -107,9 +118,9 @@ void Publisher::subscriberAdd(Subscriber& s, bool) {
   if (st.tail)
     st.tail->next_ = &s;
   else
-    head_ = &s;
+    st.head = &s;
   st.tail = &s;
-  if (!st.maskStale) st.add(s.mask_);
+  if (mask_ != staleMask()) mask_ = st.add(mask_, s.mask_);
 }
 
 void Publisher::subscriberRemove(Subscriber& s) {
@@ -121,19 +132,19 @@ void Publisher::subscriberRemove(Subscriber& s) {
   if (s.prev_)
     s.prev_->next_ = s.next_;
   else
-    head_ = s.next_;
+    st.head = s.next_;
   if (s.next_)
     s.next_->prev_ = s.prev_;
   else
     st.tail = s.prev_;
   s.publisher_ = nullptr;
   s.prev_ = s.next_ = nullptr;
-  st.maskStale = true;
-  releaseStateIfIdle();
-}
-
-void Publisher::releaseStateIfIdle() {
-  if (!head_ && state_ && !state_->cursors) {
+  if (st.head) {
+    mask_ = staleMask();  // rebuilt when next needed: removing many costs no rebuild each
+    return;
+  }
+  mask_ = nullptr;
+  if (!st.cursors) {
     delete state_;
     state_ = nullptr;
   }
@@ -141,36 +152,54 @@ void Publisher::releaseStateIfIdle() {
 
 std::size_t Publisher::subscribers() const {
   std::size_t n = 0;
-  for (Subscriber* s = head_; s; s = s->next_) ++n;
+  for (Subscriber* s = state_ ? state_->head : nullptr; s; s = s->next_) ++n;
   return n;
 }
 
-bool Publisher::watched(AttrId attr) const { return head_ && state_->watches(head_, attr); }
+WatchMask const* Publisher::currentMask() const {
+  if (mask_ == staleMask()) mask_ = state_->rebuild();
+  return mask_;
+}
+
+bool Publisher::watched(AttrId attr) const { return mask_ && currentMask()->test(attr); }
+
+void Publisher::call(Subscriber& s, Change const& c) {
+  try {
+    s.callback_(s, c);
+  } catch (std::exception const& e) {
+    escaped(c.attr, &e);
+  } catch (...) {
+    escaped(c.attr, nullptr);
+  }
+}
 
 void Publisher::deliver(Change const& c) {
+  // Called with subscribers present and the union letting the change through.
+  AttrId const attr = c.attr;
+  if (mask_ == staleMask()) [[unlikely]] {
+    if (!currentMask()->test(attr)) return;
+  }
   // The state outlives the loop: it is not released while a cursor is linked, and when the
   // publisher dies the loop returns before touching it.
   State& st = *state_;
-  AttrId const attr = c.attr;
-  if (!st.watches(head_, attr)) return;
+  if (Subscriber* only = st.head; !only->next_) {
+    // One subscriber: nothing else can be reached, so no cursor is needed. Whatever the handler
+    // does (unsubscribe, destroy the publisher, publish again), nothing here is touched after it.
+    call(*only, c);
+    return;
+  }
   std::uint64_t const start = ++st.epoch;
-  Cursor cursor{st.cursors, head_, this};
+  Cursor cursor{st.cursors, st.head, this};
   st.cursors = &cursor;
   while (Subscriber* s = cursor.next) {
     cursor.next = s->next_;
     if (s->epoch_ >= start) continue;  // joined during this delivery
-    if (s->mask_ && !s->mask_->test(attr)) continue;
-    try {
-      s->callback_(*s, c);
-    } catch (std::exception const& e) {
-      escaped(attr, &e);
-    } catch (...) {
-      escaped(attr, nullptr);
-    }
+    if (!st.uniform && s->mask_ && !s->mask_->test(attr)) continue;
+    call(*s, c);
     if (!cursor.publisher) return;  // the publisher is gone; so is its state
   }
   st.cursors = cursor.outer;
-  if (!head_ && !st.cursors) {  // releaseStateIfIdle(), without a call on every delivery
+  if (!st.head && !st.cursors) {  // the last subscriber left during this delivery
     delete &st;
     state_ = nullptr;
   }

@@ -55,7 +55,10 @@ class WatchMask {
     for (unsigned i = 0; i < kWords; ++i) bits_[i] |= o.bits_[i];
     high_ = high_ || o.high_;
   }
-  void setAll();
+  constexpr void setAll() {
+    for (auto& w : bits_) w = ~std::uint64_t(0);
+    high_ = true;
+  }
 
  private:
   static constexpr unsigned kWords = kLimit / 64;
@@ -99,23 +102,27 @@ class PELLIX_EXPORT Publisher {
   void subscriberAdd(Subscriber& s, bool = false);
   // Removes `s` if it is subscribed here; nothing otherwise.
   void subscriberRemove(Subscriber& s);
-  bool hasSubscribers() const { return head_ != nullptr; }
+  bool hasSubscribers() const { return mask_ != nullptr; }
   std::size_t subscribers() const;
 
   // Whether some subscriber watches `attr`: a mutator may skip building a change nobody reads.
   bool watched(AttrId attr) const;
 
+  // The union test is inline: a change that nobody watches costs a load and a bit test.
   void publish(AttrId attr, void const* key = nullptr) {
-    if (head_) deliver(Change{attr, key});
+    if (mask_ && mask_->test(attr)) deliver(Change{attr, key});
   }
 
  private:
   struct Cursor;
   struct State;
   void deliver(Change const& c);
-  void releaseStateIfIdle();
+  WatchMask const* currentMask() const;
+  static void call(Subscriber& s, Change const& c);
 
-  Subscriber* head_ = nullptr;
+  // The union of the subscribers' masks: null while nobody subscribes, and a full mask that
+  // stands for "to be rebuilt" after a removal, until it is next needed.
+  mutable WatchMask const* mask_ = nullptr;
   State* state_ = nullptr;  // only while subscribed or delivering
 };
 

@@ -194,6 +194,13 @@ struct TextForm<E> {
  private:                                                            \
   T name##_ { __VA_ARGS__ }
 
+// For value types whose users build them from text and print them by name: a constructor that
+// parses the text form (consuming what it reads) and valueToStrep, the text form.
+#define ZAMO_VALUE_TEXT(Type)                                                       \
+ public:                                                                            \
+  explicit Type(::Zamo::CharRange& in) : Type(::Zamo::TextForm<Type>::parse(in)) {} \
+  friend std::string valueToStrep(Type const& v) { return ::Zamo::toStrep(v); }
+
 // Names for the values of an enumeration, for its text form.
 #define ZAMO_ENUM_NAMES(E, ...)                              \
   inline constexpr auto zamoEnumNames(E) {                   \

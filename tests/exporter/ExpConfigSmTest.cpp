@@ -95,9 +95,7 @@ TEST_F(Exporter, ConstructionClearsWhatAnEarlierRunLeft) {
 
 TEST_F(Exporter, PacketCaptureCollectorFollowsTheConfiguration) {
   auto e = exporterConfig("e1");
-  auto pcap = Zamo::make<CollectorPcap>("p1");
-  pcap->dirPathIs("/mnt/flash");
-  pcap->maxFilesIs(10);
+  auto pcap = Zamo::make<CollectorPcap>("p1");  // with the defaults, "/mnt/flash" and 10
   e->collectorPcapIs(pcap);
   auto m = machine("e1", e);
   ASSERT_TRUE(hw("e1")->collectorPcap());
@@ -122,7 +120,7 @@ TEST_F(Exporter, PacketCaptureCollectorFollowsTheConfiguration) {
 
   m->zamoDoZombieReactors(true);
   other->maxFilesIs(7);
-  EXPECT_EQ(hwPcap->maxFiles(), CollectorPcap::defaultMaxFiles);
+  EXPECT_EQ(hwPcap->maxFiles(), 10);
   m->zamoDoZombieReactors(false);
 
   e->collectorPcapIs(nullptr);

@@ -165,6 +165,11 @@ TEST(MirrorModules, EveryMirrorClassIsKnownByName) {
           ns + "Xt" + name + "Sm", ns + "Xt" + name + "SignalSm"}) {
       EXPECT_NE(Zamo::Reflection::findType(t), nullptr) << t;
     }
+    auto const& container = Zamo::Reflection::type(ns + "Xt" + name + "Sm");
+    for (char const* op : {"oneShotHighPrioEventIs", "handleInitialized", "handleDestroy"}) {
+      EXPECT_NO_THROW(container.operation(op)) << p << " " << op;
+    }
+    EXPECT_NO_THROW(Zamo::Reflection::type(p + "SyncInfoHolder").operation("resetSyncInfo")) << p;
   }
   for (char const* t :
        {"HwFlowTracking::FtConfigXtSrcSm", "HwFlowTracking::ExporterConfigXtDstSm",
@@ -173,6 +178,13 @@ TEST(MirrorModules, EveryMirrorClassIsKnownByName) {
   }
   auto holder = Zamo::createByName("FlowTracking::ConfigReqSyncInfoHolder");
   EXPECT_EQ(holder->fwkType(), "FlowTracking::ConfigReqSyncInfoHolder");
+  auto& typed = dynamic_cast<FlowTracking::ConfigReqSyncInfoHolder&>(*holder);
+  FlowTracking::ConfigReqSyncInfo r;
+  r.updateTypeIs(1001);
+  typed.syncInfoIs(r);
+  ASSERT_EQ(typed.syncInfo(), r);
+  Zamo::call(*holder, "resetSyncInfo");
+  EXPECT_EQ(typed.syncInfo(), FlowTracking::ConfigReqSyncInfo());
 }
 
 }  // namespace

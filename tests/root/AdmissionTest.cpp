@@ -81,7 +81,7 @@ TEST_F(Admission, AdmissionBeforeTheFirstGlobalPassGetsTheGroupTable) {
   ASSERT_TRUE(table);
   root->handleStartup();
   EXPECT_EQ(root->groupTypeOffsetAndSuffix(), table);  // never replaced
-  EXPECT_EQ(table->groupTypeSeqnoOffsetEntryAll().size(), 4u);
+  EXPECT_EQ(table->groupTypeSeqnoOffsetAll().size(), 4u);
 }
 
 TEST_F(Admission, LoweredLimitDropsTrackersAndTheirExporterStatuses) {

@@ -45,12 +45,18 @@ TEST(Capabilities, PerTrackingType) {
 TEST(GroupTypes, TextFormsAndOrdering) {
   FlowTracking::GroupTypeSeqnoOffset const v(
       FlowTracking::FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapVxlan), 3);
-  std::string const text = Zamo::toStrep(v);
+  std::string const text = valueToStrep(v);
   EXPECT_EQ(text,
             "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': "
             "Value('FlowTracking::FlowGroupType', ** {'aclType': aclTypeIpv6, 'encap': "
             "encapVxlan}), 'offset': 3})");
-  EXPECT_EQ(Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(text), v);
+  Zamo::CharRange in(text);
+  EXPECT_EQ(FlowTracking::GroupTypeSeqnoOffset(in), v);
+  EXPECT_TRUE(in.empty());
+  FlowTracking::GroupTypeNameSuffix const suffix(v.fgType(), "'\\x");
+  std::string const suffixText = valueToStrep(suffix);
+  Zamo::CharRange suffixIn(suffixText);
+  EXPECT_EQ(FlowTracking::GroupTypeNameSuffix(suffixIn), suffix);
   EXPECT_THROW(Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(
                    "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': x, 'offset': 3})"),
                Zamo::ParseException);
@@ -98,8 +104,9 @@ TEST(IntfIndexMap, PublishesEachChangeOnceAndClearsKeyByKey) {
   map->intfIdIs(6, Pakto::IntfId("Ethernet2"));
   EXPECT_EQ(probe.ids, (std::vector<Pellix::AttrId>{135, 136, 136}));
   probe.ids.clear();
-  map->clear();
+  Zamo::call(*map, "clear");  // by name, as agents reach it
   EXPECT_EQ(probe.ids, (std::vector<Pellix::AttrId>{135, 136, 136}));
+  EXPECT_EQ(map->intfIndex(eth), 0u);
   EXPECT_EQ(Zamo::attributeText(*map, "cpuIntfName"), "'CPU'");
   EXPECT_THROW(Zamo::attributeIs(*map, "cpuIntfName", "'x'"), Zamo::NameException);
 }
