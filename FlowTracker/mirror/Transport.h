@@ -145,7 +145,7 @@ class Notifiee : public Zamo::PtrInterface {
         consumerCleanup();
         break;
       default:
-        ZAMO_ASSERT(false, "CrossThreadNotifieeSm::process");
+        ZAMO_ASSERT(false, this->fwkType() + "::process");  // names the mirror's own class
     }
   }
 

@@ -38,7 +38,42 @@ std::shared_ptr<Zamo::TypeInfo> configSmBaseType() {
                                                    &ConfigSmBase::handleStartup);
   Zamo::addOperation<&ConfigSmBase::handleShutdown>(*info, "handleShutdown",
                                                     &ConfigSmBase::handleShutdown);
+  Zamo::addValueAttribute<&ConfigSmBase::swCapabilities>(*info, "swCapabilities",
+                                                         &ConfigSmBase::swCapabilities);
   return info;
+}
+
+// The members of a set of export formats, as "{a, b}" in insertion order.
+std::string formatsText(Zamo::HashMap2018<ExportFormat> const& set) {
+  std::string out = "{";
+  for (auto const& f : set) {
+    if (out.size() > 1) out += ", ";
+    Zamo::printText(out, f);
+  }
+  return out + "}";
+}
+
+// The capability set by name: its fields read-only, except the stored congestion flag, which the
+// generic write sets; reading congestionSupported answers from the tracking type.
+std::shared_ptr<Zamo::TypeInfo> capabilitiesType() {
+  using C = Capabilities;
+  auto info = Zamo::valueType<C>();
+  info = Zamo::withField<C>(info, "ftrType", [](C const& c) { return Zamo::toStrep(c.ftrType()); });
+  info = Zamo::withField<C>(info, "defaultExportFormat",
+                            [](C const& c) { return Zamo::toStrep(c.defaultExportFormat()); });
+  info = Zamo::withField<C>(info, "exportFormatSupported",
+                            [](C const& c) { return formatsText(c.exportFormatSupported()); });
+  info = Zamo::withField<C>(info, "exportFormatRequiresHwSupport", [](C const& c) {
+    return formatsText(c.exportFormatRequiresHwSupport());
+  });
+  info = Zamo::withField<C>(info, "exportFormatDscpSupported",
+                            [](C const& c) { return formatsText(c.exportFormatDscpSupported()); });
+  return Zamo::withField<C>(
+      info, "congestionSupported",
+      [](C const& c) { return Zamo::toStrep(c.congestionSupported()); },
+      [](C& c, std::string_view text) {
+        c.congestionSupportedFlagIs(Zamo::fromStrep<bool>(text));
+      });
 }
 
 }  // namespace
@@ -65,7 +100,7 @@ ZAMO_MODULE(FlowTrackerConfigSm, FlowTracking::configSmBaseType(),
             Zamo::entityType<FlowTracking::SubIntfStatusSm>(),
             Zamo::entityType<FlowTracking::LagIntfStatusSm>());
 
-ZAMO_MODULE(FlowTrackingStatus, Zamo::valueType<FlowTracking::Capabilities>());
+ZAMO_MODULE(FlowTrackingStatus, FlowTracking::capabilitiesType());
 
 ZAMO_MODULE(FlowTrackingTypes, Zamo::withOperation<&FlowTracking::IntfIndexMap::clear>(
                                    Zamo::entityType<FlowTracking::IntfIndexMap>(), "clear"));

@@ -35,6 +35,13 @@ OpInfo const& TypeInfo::operation(std::string_view name) const {
   throw NameException(name_ + " has no operation '" + std::string(name) + "'");
 }
 
+FieldInfo const& TypeInfo::field(std::string_view name) const {
+  for (auto const& f : fields_) {
+    if (f.name == name) return f;
+  }
+  throw NameException(name_ + " has no field '" + std::string(name) + "'");
+}
+
 Pellix::Ptr<PtrInterface> TypeInfo::create(Args const& args) const {
   if (!create_) throw NameException(name_ + " cannot be created by name");
   return create_(args);
@@ -102,6 +109,35 @@ std::any call(PtrInterface& obj, std::string_view op, Args const& args) {
   auto const* t = Reflection::typeOf(typeid(obj));
   if (!t) throw NameException(obj.fwkType() + " is not registered");
   return t->operation(op).call(obj, args);
+}
+
+std::any attributeValue(PtrInterface const& obj, std::string_view attr) {
+  auto const* t = Reflection::typeOf(typeid(obj));
+  if (!t) throw NameException(obj.fwkType() + " is not registered");
+  auto const& a = t->attribute(attr);
+  if (!a.value) throw NameException(t->name() + "::" + a.name + " holds no value");
+  return a.value(obj);
+}
+
+namespace {
+TypeInfo const& valueTypeOf(std::any const& value) {
+  auto const* t = Reflection::typeOf(value.type());
+  if (!t || !t->isValue()) {
+    throw NameException(std::string(value.type().name()) + " is not a registered value type");
+  }
+  return *t;
+}
+}  // namespace
+
+std::string fieldText(std::any const& value, std::string_view field) {
+  return valueTypeOf(value).field(field).get(value);
+}
+
+void fieldIs(std::any& value, std::string_view field, std::string_view text) {
+  auto const& t = valueTypeOf(value);
+  auto const& f = t.field(field);
+  if (!f.set) throw NameException(t.name() + "::" + f.name + " is read-only");
+  f.set(value, text);
 }
 
 Pellix::Ptr<PtrInterface> createByName(std::string_view type, Args const& args) {

@@ -30,6 +30,7 @@
 #include "platform/entity/Errors.h"
 #include "platform/entity/PtrInterface.h"
 #include "platform/entity/Text.h"
+#include "platform/entity/Value.h"
 
 namespace Zamo {
 
@@ -42,6 +43,14 @@ struct AttrInfo {
   bool readOnly = true;
   std::function<std::string(PtrInterface const&)> get;
   std::function<void(PtrInterface&, std::string_view)> set;  // empty when read-only
+  std::function<std::any(PtrInterface const&)> value;        // for an attribute holding a value
+};
+
+// A field of a value type, on a value held in a std::any.
+struct FieldInfo {
+  std::string name;
+  std::function<std::string(std::any const&)> get;
+  std::function<void(std::any&, std::string_view)> set;  // empty when read-only
 };
 
 struct OpInfo {
@@ -57,8 +66,11 @@ class PELLIX_EXPORT TypeInfo {
   std::vector<OpInfo> const& operations() const { return ops_; }
   bool isValue() const { return bool(print_); }
 
+  std::vector<FieldInfo> const& fields() const { return fields_; }
+
   AttrInfo const& attribute(std::string_view name) const;
   OpInfo const& operation(std::string_view name) const;
+  FieldInfo const& field(std::string_view name) const;
 
   Pellix::Ptr<PtrInterface> create(Args const& args) const;
   std::string print(std::any const& value) const;
@@ -70,6 +82,7 @@ class PELLIX_EXPORT TypeInfo {
   std::type_index type_;
   std::vector<AttrInfo> attrs_;
   std::vector<OpInfo> ops_;
+  std::vector<FieldInfo> fields_;
   std::function<Pellix::Ptr<PtrInterface>(Args const&)> create_;
   std::function<std::string(std::any const&)> print_;
   std::function<std::any(std::string_view)> parse_;
@@ -89,6 +102,11 @@ class PELLIX_EXPORT Reflection {
 PELLIX_EXPORT std::string attributeText(PtrInterface const& obj, std::string_view attr);
 PELLIX_EXPORT void attributeIs(PtrInterface& obj, std::string_view attr, std::string_view text);
 PELLIX_EXPORT std::any call(PtrInterface& obj, std::string_view op, Args const& args = {});
+// The value an attribute holds, for reading its fields by name.
+PELLIX_EXPORT std::any attributeValue(PtrInterface const& obj, std::string_view attr);
+// Reflective access to the fields of a value of a registered value type.
+PELLIX_EXPORT std::string fieldText(std::any const& value, std::string_view field);
+PELLIX_EXPORT void fieldIs(std::any& value, std::string_view field, std::string_view text);
 PELLIX_EXPORT Pellix::Ptr<PtrInterface> createByName(std::string_view type, Args const& args = {});
 
 // Converts one reflective argument, naming its position when its type is wrong.
@@ -113,6 +131,9 @@ AttrInfo attrInfo(Tag) {
   a.readOnly = Tag::readOnly || Tag::kind != AttrKind::scalar;
   if constexpr (Tag::kind == AttrKind::scalar || Tag::kind == AttrKind::counter) {
     a.get = [](PtrInterface const& o) { return toStrep(Tag::storage(static_cast<T const&>(o))); };
+    a.value = [](PtrInterface const& o) {
+      return std::any(Tag::storage(static_cast<T const&>(o)));
+    };
     if constexpr (Tag::kind == AttrKind::scalar && !Tag::readOnly) {
       a.set = [](PtrInterface& o, std::string_view text) {
         auto v = fromStrep<typename Tag::Type>(text);
@@ -227,7 +248,41 @@ std::shared_ptr<TypeInfo> valueType(char const* name = nullptr) {
     throwConversionException("not a value of " + n);
   };
   info->parse_ = [](std::string_view text) { return std::any(fromStrep<T>(text)); };
+  if constexpr (ValueType<T>) {
+    forEachMember<T>([&](auto f) {
+      using F = typename decltype(f)::Type;
+      info->fields_.push_back(FieldInfo{
+          f.name, [f](std::any const& v) { return toStrep(std::any_cast<T const&>(v).*f.member); },
+          [f](std::any& v, std::string_view text) {
+            T& t = std::any_cast<T&>(v);
+            fieldSet(t, t.*f.member, fromStrep<F>(text));
+          }});
+    });
+  }
   return info;
+}
+
+// Adds a field to a value type's description; `set` may be empty (read-only).
+template <class T>
+std::shared_ptr<TypeInfo> withField(std::shared_ptr<TypeInfo> info, std::string name,
+                                    std::function<std::string(T const&)> get,
+                                    std::function<void(T&, std::string_view)> set = {}) {
+  FieldInfo f{
+      std::move(name), [get](std::any const& v) { return get(std::any_cast<T const&>(v)); }, {}};
+  if (set) f.set = [set](std::any& v, std::string_view text) { set(std::any_cast<T&>(v), text); };
+  info->fields_.push_back(std::move(f));
+  return info;
+}
+
+// Adds a read-only attribute computed by `getter` (a const member function returning a value)
+// to a class's description.
+template <auto Getter, class C, class V>
+void addValueAttribute(TypeInfo& info, std::string name, V (C::*)() const) {
+  AttrInfo a;
+  a.name = std::move(name);
+  a.get = [](PtrInterface const& o) { return toStrep((dynamic_cast<C const&>(o).*Getter)()); };
+  a.value = [](PtrInterface const& o) { return std::any((dynamic_cast<C const&>(o).*Getter)()); };
+  info.attrs_.push_back(std::move(a));
 }
 
 struct PELLIX_EXPORT Module {

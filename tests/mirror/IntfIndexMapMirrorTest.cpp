@@ -203,6 +203,7 @@ TEST(IntfIndexMapSyncInfoText, PrintsAndParsesEveryField) {
   r.intfIdIs(IntfId("Ethernet2"));
   r.intfIdKeyIs(6);
   EXPECT_TRUE(bool(r));
+  EXPECT_EQ(IntfIndexMapSyncInfo(1000u, 5u, IntfId("Ethernet1"), IntfId("Ethernet2"), 6u), r);
   auto const text = valueToStrep(r);
   Zamo::CharRange in(text);
   EXPECT_EQ(IntfIndexMapSyncInfo(in), r);

@@ -243,6 +243,27 @@ struct ByName {
        Zamo::Reflection::type("FlowTracking::FlowTrackingType").parse("flowTrackingSampled")});
 };
 
+TEST_F(Loaded, CapabilitiesAreReadByNameThroughTheRoot) {
+  ByName r;
+  std::any caps = Zamo::attributeValue(*r.root, "swCapabilities");
+  EXPECT_EQ(Zamo::fieldText(caps, "ftrType"), "flowTrackingSampled");
+  // Sampled tracking offers exactly its default format.
+  EXPECT_EQ(Zamo::fieldText(caps, "exportFormatSupported"),
+            "{" + Zamo::fieldText(caps, "defaultExportFormat") + "}");
+  EXPECT_EQ(Zamo::fieldText(caps, "exportFormatRequiresHwSupport"), "{}");
+  // The generic write sets the stored flag, which the text form shows; a read by name still
+  // answers from the tracking type.
+  Zamo::fieldIs(caps, "congestionSupported", "True");
+  EXPECT_EQ(Zamo::fieldText(caps, "congestionSupported"), "False");
+  auto const& type = Zamo::Reflection::type("FlowTracking::Capabilities");
+  EXPECT_THAT(type.print(caps), ::testing::EndsWith("'congestionSupported': True})"));
+  EXPECT_THROW(Zamo::fieldIs(caps, "ftrType", "flowTrackingSampled"), Zamo::NameException);
+  EXPECT_THROW(Zamo::fieldText(caps, "nothing"), Zamo::NameException);
+  EXPECT_THAT(Zamo::attributeText(*r.root, "swCapabilities"),
+              ::testing::StartsWith("Value('FlowTracking::Capabilities', ** {'ftrType': "
+                                    "flowTrackingSampled, "));
+}
+
 TEST_F(Loaded, LogSuppressionIsSetByNameOnARootBuiltByName) {
   LogRecorder log;
   ByName quiet;

@@ -57,6 +57,13 @@ TEST(GroupTypes, TextFormsAndOrdering) {
   std::string const suffixText = valueToStrep(suffix);
   Zamo::CharRange suffixIn(suffixText);
   EXPECT_EQ(FlowTracking::GroupTypeNameSuffix(suffixIn), suffix);
+  // Fields by name: a refused write leaves the value as it was.
+  std::any held = v;
+  EXPECT_EQ(Zamo::fieldText(held, "offset"), "3");
+  Zamo::fieldIs(held, "offset", "2");
+  EXPECT_EQ(std::any_cast<FlowTracking::GroupTypeSeqnoOffset>(held).offset(), 2u);
+  EXPECT_THROW(Zamo::fieldIs(held, "offset", "-1"), Zamo::ParseException);
+  EXPECT_EQ(Zamo::fieldText(held, "offset"), "2");
   EXPECT_THROW(Zamo::fromStrep<FlowTracking::GroupTypeSeqnoOffset>(
                    "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': x, 'offset': 3})"),
                Zamo::ParseException);
