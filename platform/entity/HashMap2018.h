@@ -14,11 +14,16 @@
 //   - every entry that was there when the walk began and is still there when the walk reaches its
 //     place is visited once.
 // An empty collection allocates nothing. For a set, V is void and the walk yields keys.
+//
+// The index is one flat array of (hash, entry) slots, probed linearly and kept at most three
+// quarters full: a lookup reads one slot and the entry it points at, which matters when tables
+// of tens of thousands of interfaces no longer fit in the caches.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/entity/Hash.h"
@@ -46,17 +51,6 @@ class HashMap2018 {
     std::uint32_t pins = 0;
     bool dead = false;
   };
-  struct NodeHash {
-    using is_transparent = void;
-    std::size_t operator()(Node const* n) const { return H()(n->entry.key); }
-    std::size_t operator()(K const& k) const { return H()(k); }
-  };
-  struct NodeEq {
-    using is_transparent = void;
-    bool operator()(Node const* a, Node const* b) const { return a == b; }
-    bool operator()(K const& k, Node const* b) const { return k == b->entry.key; }
-    bool operator()(Node const* a, K const& k) const { return a->entry.key == k; }
-  };
   static constexpr bool kIsSet = std::is_void_v<V>;
 
  public:
@@ -74,32 +68,29 @@ class HashMap2018 {
     }
   }
 
-  std::size_t size() const { return index_.size(); }
-  bool empty() const { return index_.empty(); }
-  bool contains(K const& k) const { return index_.find(k) != index_.end(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool contains(K const& k) const { return slotOf(k) != nullptr; }
 
   // The value stored under `k`, or null.
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV* find(K const& k) {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &(*it)->entry.value;
+    Slot const* s = slotOf(k);
+    return s ? &s->node->entry.value : nullptr;
   }
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV const* find(K const& k) const {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &(*it)->entry.value;
+    Slot const* s = slotOf(k);
+    return s ? &s->node->entry.value : nullptr;
   }
 
   // Adds `k` with `v`, or replaces the value of the present entry in place (its place in the
   // walk stays). Returns whether the key was new.
   template <class... A>
   bool set(K const& k, A&&... v) {
-    if constexpr (!kIsSet) {
-      if (V* present = find(k)) {
-        *present = V(std::forward<A>(v)...);
-        return false;
-      }
-    } else if (contains(k)) {
+    std::size_t const h = H()(k);
+    if (Slot const* s = slotOf(k, h)) {
+      if constexpr (!kIsSet) s->node->entry.value = V(std::forward<A>(v)...);
       return false;
     }
     Node* n;
@@ -115,23 +106,23 @@ class HashMap2018 {
     else
       head_ = n;
     tail_ = n;
-    index_.insert(n);
+    insertSlot(n, h);
     return true;
   }
 
   // Removes `k`; returns the removed value (for a set, whether it was there).
   auto erase(K const& k) {
-    auto it = index_.find(k);
+    Slot const* s = slotOf(k);
     if constexpr (kIsSet) {
-      if (it == index_.end()) return false;
-      Node* n = *it;
-      index_.erase(it);
+      if (!s) return false;
+      Node* n = s->node;
+      eraseSlot(s);
       retire(n);
       return true;
     } else {
-      if (it == index_.end()) return std::optional<V>();
-      Node* n = *it;
-      index_.erase(it);
+      if (!s) return std::optional<V>();
+      Node* n = s->node;
+      eraseSlot(s);
       std::optional<V> old(std::move(n->entry.value));
       n->entry.value = V();
       retire(n);
@@ -140,7 +131,9 @@ class HashMap2018 {
   }
 
   void clear() {
-    index_.clear();
+    slots_.reset();
+    mask_ = 0;
+    size_ = 0;
     for (Node* n = head_; n;) {
       Node* next = n->next;
       if (!n->dead) retire(n);
@@ -223,6 +216,68 @@ class HashMap2018 {
   iterator end() const { return iterator(); }
 
  private:
+  struct Slot {
+    Node* node = nullptr;  // null: free
+    std::size_t hash = 0;
+  };
+
+  // The home slot of a hash: its high bits after a multiplicative mix, so that keys whose hashes
+  // differ only in their high bits (or are small consecutive numbers) still spread.
+  std::size_t home(std::size_t h) const {
+    return std::size_t((std::uint64_t(h) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  }
+
+  Slot const* slotOf(K const& k) const { return size_ ? slotOf(k, H()(k)) : nullptr; }
+  Slot const* slotOf(K const& k, std::size_t h) const {
+    if (!size_) return nullptr;
+    for (std::size_t i = home(h);; i = (i + 1) & mask_) {
+      Slot const& s = slots_[i];
+      if (!s.node) return nullptr;
+      if (s.hash == h && s.node->entry.key == k) return &s;
+    }
+  }
+
+  void insertSlot(Node* n, std::size_t h) {
+    if ((size_ + 1) * 4 > (mask_ + 1) * 3 || !slots_) grow();
+    std::size_t i = home(h);
+    while (slots_[i].node) i = (i + 1) & mask_;
+    slots_[i] = Slot{n, h};
+    ++size_;
+  }
+
+  // Frees a slot and moves back the entries of its probe run that may fill it, so that no
+  // lookup ever stops early at a hole.
+  void eraseSlot(Slot const* s) {
+    std::size_t hole = std::size_t(s - slots_.get());
+    for (std::size_t j = (hole + 1) & mask_; slots_[j].node; j = (j + 1) & mask_) {
+      std::size_t const want = home(slots_[j].hash);
+      // Slot j may move to the hole unless its home lies cyclically in (hole, j].
+      bool const stays = hole < j ? (want > hole && want <= j) : (want > hole || want <= j);
+      if (stays) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = Slot{};
+    if (--size_ == 0) {
+      slots_.reset();
+      mask_ = 0;
+    }
+  }
+
+  void grow() {
+    std::size_t const capacity = slots_ ? (mask_ + 1) * 2 : 8;
+    std::unique_ptr<Slot[]> old = std::move(slots_);
+    std::size_t const oldCapacity = old ? mask_ + 1 : 0;
+    slots_ = std::make_unique<Slot[]>(capacity);
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < oldCapacity; ++i) {
+      if (!old[i].node) continue;
+      std::size_t j = home(old[i].hash);
+      while (slots_[j].node) j = (j + 1) & mask_;
+      slots_[j] = old[i];
+    }
+  }
+
   void retire(Node* n) {
     n->dead = true;
     if (n->pins == 0) unlink(n);
@@ -242,7 +297,9 @@ class HashMap2018 {
     delete n;
   }
 
-  std::unordered_set<Node*, NodeHash, NodeEq> index_;
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t mask_ = 0;  // slot count - 1, while there are slots
+  std::size_t size_ = 0;
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
   std::uint64_t seq_ = 0;

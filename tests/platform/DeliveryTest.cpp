@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,56 @@ TEST(Collection, WalkSurvivesClearAndKeepsInsertionOrder) {
   EXPECT_TRUE(m.empty());
   m.set(2, "2");
   EXPECT_EQ(*m.find(2), "2");
+}
+
+// Keys whose hashes collide in groups, so that probe runs form, wrap around the end of the index
+// and are broken up by removals.
+struct Clumped {
+  std::size_t operator()(int k) const { return std::size_t(k % 7); }
+};
+
+TEST(Collection, RandomChangesMatchAModel) {
+  Zamo::HashMap2018<int, int, Clumped> m;
+  std::map<int, int> model;
+  std::mt19937 rng(7);
+  int range = 0;
+  for (int step = 0; step < 200000; ++step) {
+    if (step % 10000 == 0) {
+      // Empty it key by key, then go on with another number of keys: small indexes wrap often.
+      for (auto const& [key, value] : model) ASSERT_EQ(*m.erase(key), value) << key;
+      model.clear();
+      ASSERT_TRUE(m.empty());
+      range = std::vector<int>{6, 24, 500}[(step / 10000) % 3];
+    }
+    int const k = int(rng() % unsigned(range));
+    switch (rng() % 3) {
+      case 0:
+        EXPECT_EQ(m.set(k, step), model.insert_or_assign(k, step).second);
+        break;
+      case 1: {
+        auto const removed = m.erase(k);
+        auto const it = model.find(k);
+        ASSERT_EQ(removed.has_value(), it != model.end()) << step;
+        if (it != model.end()) {
+          EXPECT_EQ(*removed, it->second);
+          model.erase(it);
+        }
+        break;
+      }
+      default: {
+        int const* v = m.find(k);
+        auto const it = model.find(k);
+        ASSERT_EQ(v != nullptr, it != model.end()) << step;
+        if (v) {
+          EXPECT_EQ(*v, it->second);
+        }
+      }
+    }
+    ASSERT_EQ(m.size(), model.size());
+    if (step % 50000 == 0) {
+      for (auto const& [key, value] : model) ASSERT_EQ(*m.find(key), value) << key;
+    }
+  }
 }
 
 TEST(Collection, OrderedWalkAscendsAndSurvivesRemoval) {
