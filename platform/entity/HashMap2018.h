@@ -15,9 +15,9 @@
 //     place is visited once.
 // An empty collection allocates nothing. For a set, V is void and the walk yields keys.
 //
-// The index is one flat array of (hash, entry) slots, probed linearly and kept at most three
-// quarters full: a lookup reads one slot and the entry it points at, which matters when tables
-// of tens of thousands of interfaces no longer fit in the caches.
+// The index is one flat array of one-word slots, probed linearly and kept at most three quarters
+// full: a lookup reads one slot and the entry it points at, which matters when tables of tens of
+// thousands of interfaces no longer fit in the caches.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Fatal.h"
 #include "platform/entity/Hash.h"
 
 namespace Zamo {
@@ -76,12 +77,12 @@ class HashMap2018 {
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV* find(K const& k) {
     Slot const* s = slotOf(k);
-    return s ? &s->node->entry.value : nullptr;
+    return s ? &s->node()->entry.value : nullptr;
   }
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV const* find(K const& k) const {
     Slot const* s = slotOf(k);
-    return s ? &s->node->entry.value : nullptr;
+    return s ? &s->node()->entry.value : nullptr;
   }
 
   // Adds `k` with `v`, or replaces the value of the present entry in place (its place in the
@@ -90,7 +91,7 @@ class HashMap2018 {
   bool set(K const& k, A&&... v) {
     std::size_t const h = H()(k);
     if (Slot const* s = slotOf(k, h)) {
-      if constexpr (!kIsSet) s->node->entry.value = V(std::forward<A>(v)...);
+      if constexpr (!kIsSet) s->node()->entry.value = V(std::forward<A>(v)...);
       return false;
     }
     Node* n;
@@ -115,13 +116,13 @@ class HashMap2018 {
     Slot const* s = slotOf(k);
     if constexpr (kIsSet) {
       if (!s) return false;
-      Node* n = s->node;
+      Node* n = s->node();
       eraseSlot(s);
       retire(n);
       return true;
     } else {
       if (!s) return std::optional<V>();
-      Node* n = s->node;
+      Node* n = s->node();
       eraseSlot(s);
       std::optional<V> old(std::move(n->entry.value));
       n->entry.value = V();
@@ -216,10 +217,29 @@ class HashMap2018 {
   iterator end() const { return iterator(); }
 
  private:
+  // One word: the entry's address in the low 48 bits, which is all a user-space address uses
+  // here, and 16 bits of its key's hash above, which spare most comparisons of keys that share a
+  // probe run. Zero: free.
   struct Slot {
-    Node* node = nullptr;  // null: free
-    std::size_t hash = 0;
+    static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << 48) - 1;
+    std::uintptr_t bits = 0;
+
+    static std::uint16_t tagOf(std::size_t h) {
+      std::uint64_t const x = h;
+      return std::uint16_t(x ^ (x >> 16) ^ (x >> 32) ^ (x >> 48));
+    }
+    static Slot of(Node* n, std::size_t h) {
+      auto const address = reinterpret_cast<std::uintptr_t>(n);
+      if (address & ~kAddress) Pellix::fatal("collection entry above the 48-bit address space");
+      return Slot{address | (std::uintptr_t(tagOf(h)) << 48)};
+    }
+    bool used() const { return bits != 0; }
+    Node* node() const { return reinterpret_cast<Node*>(bits & kAddress); }
+    bool mayHold(std::size_t h) const { return (bits >> 48) == tagOf(h); }
   };
+  static_assert(sizeof(std::uintptr_t) == 8, "slots pack an address and a tag into 64 bits");
+
+  static std::size_t hashOf(Node const* n) { return H()(n->entry.key); }
 
   // The home slot of a hash: its high bits after a multiplicative mix, so that keys whose hashes
   // differ only in their high bits (or are small consecutive numbers) still spread.
@@ -232,16 +252,16 @@ class HashMap2018 {
     if (!size_) return nullptr;
     for (std::size_t i = home(h);; i = (i + 1) & mask_) {
       Slot const& s = slots_[i];
-      if (!s.node) return nullptr;
-      if (s.hash == h && s.node->entry.key == k) return &s;
+      if (!s.used()) return nullptr;
+      if (s.mayHold(h) && s.node()->entry.key == k) return &s;
     }
   }
 
   void insertSlot(Node* n, std::size_t h) {
     if ((size_ + 1) * 4 > (mask_ + 1) * 3 || !slots_) grow();
     std::size_t i = home(h);
-    while (slots_[i].node) i = (i + 1) & mask_;
-    slots_[i] = Slot{n, h};
+    while (slots_[i].used()) i = (i + 1) & mask_;
+    slots_[i] = Slot::of(n, h);
     ++size_;
   }
 
@@ -249,8 +269,8 @@ class HashMap2018 {
   // lookup ever stops early at a hole.
   void eraseSlot(Slot const* s) {
     std::size_t hole = std::size_t(s - slots_.get());
-    for (std::size_t j = (hole + 1) & mask_; slots_[j].node; j = (j + 1) & mask_) {
-      std::size_t const want = home(slots_[j].hash);
+    for (std::size_t j = (hole + 1) & mask_; slots_[j].used(); j = (j + 1) & mask_) {
+      std::size_t const want = home(hashOf(slots_[j].node()));
       // Slot j may move to the hole unless its home lies cyclically in (hole, j].
       bool const stays = hole < j ? (want > hole && want <= j) : (want > hole || want <= j);
       if (stays) continue;
@@ -271,9 +291,9 @@ class HashMap2018 {
     slots_ = std::make_unique<Slot[]>(capacity);
     mask_ = capacity - 1;
     for (std::size_t i = 0; i < oldCapacity; ++i) {
-      if (!old[i].node) continue;
-      std::size_t j = home(old[i].hash);
-      while (slots_[j].node) j = (j + 1) & mask_;
+      if (!old[i].used()) continue;
+      std::size_t j = home(hashOf(old[i].node()));
+      while (slots_[j].used()) j = (j + 1) & mask_;
       slots_[j] = old[i];
     }
   }
