@@ -24,6 +24,7 @@
 #include "FlowTracker/mirror/HwConfigMirror.h"
 #include "FlowTracker/mirror/HwStatusMirror.h"
 #include "FlowTracker/mirror/IntfIndexMapMirror.h"
+#include "FlowTracker/mirror/VrfIdMapMirror.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "model/Acl/AclType.h"
 #include "model/FlowTracking/Types.h"
@@ -139,7 +140,8 @@
   X(FlowTracking::ConfigReqSyncInfo)             \
   X(FlowTracking::IntfIndexMapSyncInfo)          \
   X(HwFlowTracking::ConfigSyncInfo)              \
-  X(HwFlowTracking::StatusSyncInfo)
+  X(HwFlowTracking::StatusSyncInfo)              \
+  X(Vrf::VrfIdMap::StatusSyncInfo)
 
 namespace {
 
