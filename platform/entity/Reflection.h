@@ -166,16 +166,21 @@ AttrInfo attrInfo(Tag) {
   return a;
 }
 
+// The name a type registers under: the one given, else its own.
+template <class T>
+std::string registeredName(char const* name) {
+  if constexpr (requires { T::zamoTypeName; })
+    return name ? name : T::zamoTypeName;
+  else
+    return name;
+}
+
 }  // namespace detail
 
 // Registration helpers: each returns the description of one type.
 template <class T>
 std::shared_ptr<TypeInfo> entityType(char const* name = nullptr) {
-  std::string n;
-  if constexpr (requires { T::zamoTypeName; })
-    n = name ? name : T::zamoTypeName;
-  else
-    n = name;
+  std::string const n = detail::registeredName<T>(name);
   auto info = std::make_shared<TypeInfo>(n, std::type_index(typeid(T)));
   forEachMember<T>([&](auto tag) { info->attrs_.push_back(detail::attrInfo<T>(tag)); });
   if constexpr (std::is_constructible_v<T, std::string const&>) {
@@ -237,11 +242,7 @@ std::shared_ptr<TypeInfo> withOperation(std::shared_ptr<TypeInfo> info, std::str
 // A value type or enumeration: printed and parsed by name.
 template <class T>
 std::shared_ptr<TypeInfo> valueType(char const* name = nullptr) {
-  std::string n;
-  if constexpr (requires { T::zamoTypeName; })
-    n = name ? name : T::zamoTypeName;
-  else
-    n = name;
+  std::string const n = detail::registeredName<T>(name);
   auto info = std::make_shared<TypeInfo>(n, std::type_index(typeid(T)));
   info->print_ = [n](std::any const& v) {
     if (auto const* t = std::any_cast<T>(&v)) return toStrep(*t);
