@@ -73,6 +73,26 @@ std::uint32_t reasonBits(FlowTracking::ExporterStatus const& s, Pakto::AddressFa
   return r ? r->bits() : 0;
 }
 
+std::string describe(FlowTracking::MirrorConfig const& c) {
+  return fmt::format("'{}' {} {} {} {}", c.sessionName(), c.initialCopy().value(),
+                     int(c.selectorAlgo()), c.intervalFixed().value(), c.intervalRandom().value());
+}
+
+// The mirroring that a hardware flow group of `g` must carry.
+FlowTracking::MirrorConfig wantedMirror(Model const& m, Group const& g) {
+  return m.mirroringSupported ? mirrorConfig(g.mirror) : FlowTracking::MirrorConfig();
+}
+
+// The congestion settings in force, as text: each configured value, or its default.
+std::string describe(FlowTracking::EffectiveCongestionConfig const& c) {
+  return fmt::format("damping {} interval {:#x}", c.dampingTimeout().value(), c.interval().value());
+}
+std::string describe(Congestion const& c) {
+  return fmt::format("damping {} interval {:#x}",
+                     c.damping.value_or(FlowTracking::DampingTimeout::defaultTimeout),
+                     c.interval.value_or(FlowTracking::CongestionInterval::defaultInterval));
+}
+
 std::string describe(HwFlowTracking::ExporterConfig const& x) {
   return fmt::format("r4={} r6={} src4={} src6={} c4={} c6={} vrf='{}' sflow={} fmt={}",
                      x.exporter4Resolved(), x.exporter6Resolved(), x.srcIpAddr().stringValue(),
@@ -92,7 +112,10 @@ class Checker {
       if (!t) continue;
       exporters(e.key, *e.value, *t);
       groups(e.key, *e.value, *t);
+      congestion(e.key, *e.value, *t);
     }
+    templates();
+    agentRequests();
     requests();
     interfaces(false);
     interfaces(true);
@@ -253,9 +276,19 @@ class Checker {
     for (auto const& e : hw.hwFgConfigAll())
       (ConfigSmBase::isReservedGroup(e.value->name()) ? reserved : ordinary)[e.key] =
           e.value->name();
+    // A reserved group's hardware group that no configured group holds stays without
+    // exporters and mirroring; while the groups are unsupported, every one is so.
+    auto emptied = [&](std::uint32_t q, bool configured) {
+      if (configured && m_.flowGroupsSupported) return;
+      auto const& fg = *hw.hwFgConfig(q);
+      if (!(fg.mirrorConfig() == FlowTracking::MirrorConfig()) || !fg.expNameAll().empty())
+        fail("tracker {}: reserved group {} under {} left with mirror {} and {} exporters", ftName,
+             fg.name(), q, describe(fg.mirrorConfig()), fg.expNameAll().size());
+    };
     if (!m_.flowGroupsSupported) {
       if (!ordinary.empty())
         fail("tracker {}: {} ordinary groups while unsupported", ftName, ordinary.size());
+      for (auto const& [q, n] : reserved) emptied(q, false);
       return;
     }
     if (t.resequencing || !h_.distinct[ftName]) return;
@@ -265,13 +298,95 @@ class Checker {
       for (auto const& [q, n] : ordinary) have += fmt::format(" {}:{}", q, n);
       for (auto const& [q, n] : want) expected += fmt::format(" {}:{}", q, n);
       fail("tracker {}: hardware groups [{} ] expected [{} ]", ftName, have, expected);
+      return;
+    }
+    // Each hardware group carries its flow group's mirroring, or none while unsupported.
+    for (auto const& [q, n] : ordinary) {
+      auto const& g = t.groups.at(n.substr(0, n.rfind('-')));
+      auto const& have = hw.hwFgConfig(q)->mirrorConfig();
+      if (!(have == wantedMirror(m_, g)))
+        fail("tracker {}: group {} under {} mirrors {} expected {}", ftName, n, q, describe(have),
+             describe(wantedMirror(m_, g)));
+    }
+    for (auto const& [q, n] : reserved) {
+      auto g = t.groups.find(n);
+      emptied(q, g != t.groups.end() && g->second.seqno == q);
     }
     for (auto const& [name, g] : t.groups) {
       if (!ConfigSmBase::isReservedGroup(name)) continue;
       auto it = reserved.find(g.seqno);
-      if (it == reserved.end() || it->second != name)
+      if (it == reserved.end() || it->second != name) {
         fail("tracker {}: reserved group {} missing under {} ({} reserved groups)", ftName, name,
              g.seqno, reserved.size());
+        continue;
+      }
+      auto const& have = hw.hwFgConfig(g.seqno)->mirrorConfig();
+      if (!(have == wantedMirror(m_, g)))
+        fail("tracker {}: reserved group {} mirrors {} expected {}", ftName, name, describe(have),
+             describe(wantedMirror(m_, g)));
+    }
+  }
+
+  // The effective congestion settings exist exactly while the tracker has settings, made with
+  // the empty name, and carry each configured value or its default.
+  void congestion(std::string const& ftName, HwFlowTracking::FtConfig const& hw, Tracker const& t) {
+    auto const& c = hw.congestionConfig();
+    if (bool(c) != t.congestion.present) {
+      fail("tracker {}: effective congestion settings {} configured {}", ftName, bool(c),
+           t.congestion.present);
+      return;
+    }
+    if (!c) return;
+    if (!c->name().empty()) fail("tracker {}: congestion settings named '{}'", ftName, c->name());
+    if (describe(*c) != describe(t.congestion))
+      fail("tracker {}: congestion {} expected {}", ftName, describe(*c), describe(t.congestion));
+  }
+
+  // Every hardware exporter counts the template requests served while it existed. Only
+  // exporters that were served are remembered, and only while they are present.
+  void templates() {
+    std::size_t remembered = 0;
+    for (auto const& t : sw_.hwConfig->hwFtConfigAll()) {
+      for (auto const& e : t.value->expConfigAll()) {
+        auto it = h_.templates.find(e.value.get());
+        std::uint32_t want = 0;
+        if (it != h_.templates.end()) {
+          want = it->second.second;
+          ++remembered;
+        }
+        if (e.value->templateExportReq() != want)
+          fail("exporter {}/{}: {} template requests, {} served", t.key, e.key,
+               e.value->templateExportReq(), want);
+      }
+    }
+    if (remembered == h_.templates.size()) return;
+    decltype(h_.templates) present;
+    for (auto const& t : sw_.hwConfig->hwFtConfigAll()) {
+      for (auto const& e : t.value->expConfigAll()) {
+        auto it = h_.templates.find(e.value.get());
+        if (it != h_.templates.end()) present.insert(*it);
+      }
+    }
+    h_.templates = std::move(present);
+  }
+
+  // The input machine keeps one request machine per agent request, on that very entry.
+  void agentRequests() {
+    auto const& input = sw_.input();
+    if (!input) return;
+    if (input->agentReqSmAll().size() != m_.requests.size())
+      fail("{} request machines for {} requests", input->agentReqSmAll().size(),
+           m_.requests.size());
+    for (auto const& [name, r] : m_.requests) {
+      auto const sm = input->agentReqSm(name);
+      if (!sm) {
+        fail("request {} has no machine", name);
+        continue;
+      }
+      auto const entry = sw_.requestDir()->entityPtr(name);
+      if (static_cast<void const*>(sm->agentReq().get()) !=
+          static_cast<void const*>(dynamic_cast<FlowTracking::AgentReq const*>(entry.get())))
+        fail("request machine {} watches another entry", name);
     }
   }
 
@@ -384,15 +499,25 @@ std::string dump(HwFlowTracking::Config const& hw, FlowTracking::Status const& s
   out << "sampleRate " << hw.sampleRate() << " swExport " << hw.swExport() << "\n";
   for (auto const& name : keys(hw.hwFtConfigAll())) {
     auto const& ft = *hw.hwFtConfig(name);
-    out << "tracker " << name << " timeout " << ft.inactiveTimeout().value() << "\n";
+    out << "tracker " << name << " timeout " << ft.inactiveTimeout().value() << " congestion "
+        << (ft.congestionConfig() ? describe(*ft.congestionConfig()) : "none") << "\n";
     auto t = m.trackers.find(name);
     auto d = h.distinct.find(name);
     bool const comparable = t != m.trackers.end() && !t->second.resequencing &&
                             distinctSeqnos(t->second) && d != h.distinct.end() && d->second;
     for (auto const& g : ft.hwFgConfigAll()) {
-      if (!comparable || ConfigSmBase::isReservedGroup(g.value->name())) continue;
+      if (!comparable) continue;
+      // A reserved group's hardware group may outlive it; only a configured one is compared, with
+      // the groups supported, and without its exporters.
+      if (ConfigSmBase::isReservedGroup(g.value->name())) {
+        auto r = t->second.groups.find(g.value->name());
+        if (m.flowGroupsSupported && r != t->second.groups.end() && r->second.seqno == g.key)
+          out << "  reserved " << g.key << " " << g.value->name() << " mirror "
+              << describe(g.value->mirrorConfig()) << "\n";
+        continue;
+      }
       out << "  group " << g.key << " " << g.value->name() << " encap "
-          << g.value->encapFlags().value();
+          << g.value->encapFlags().value() << " mirror " << describe(g.value->mirrorConfig());
       std::set<std::string> acls;
       for (auto const& a : g.value->accessListAll()) acls.insert(a.value.name());
       out << " acl " << join(acls) << " exp " << join(keys(g.value->expNameAll())) << "\n";

@@ -3,9 +3,11 @@
 // What must hold after every step of the simulation once the tasks have drained, and the
 // history-free picture of a switch that a fresh start on the same inputs must reproduce.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/system/Model.h"
@@ -24,6 +26,11 @@ struct History {
   // Host names whose collectors may keep an address from before (a failure, a change of
   // family): left out of the comparison with a fresh start.
   std::set<std::string> stickyHosts;
+  // Per hardware exporter, the template requests that reached it. An entry holds its exporter,
+  // so that no new one takes its address while it is remembered.
+  std::map<HwFlowTracking::ExporterConfig const*,
+           std::pair<Pellix::Ptr<HwFlowTracking::ExporterConfig const>, std::uint32_t>>
+      templates;
 };
 
 // Whether the sequence numbers of a tracker's ordinary groups are pairwise distinct.

@@ -14,12 +14,23 @@
 
 namespace FlowTrackingSim {
 
+// A flow group's mirroring; the empty session with zeros is none.
+struct Mirroring {
+  std::string session;
+  std::uint16_t initialCopy = 0;
+  int algo = 0;  // FlowTracking::MirrorSelectorAlgo
+  std::uint16_t fixed = 0;
+  std::uint16_t random = 0;
+  bool operator==(Mirroring const&) const = default;
+};
+
 struct Group {
   std::uint32_t seqno = 0;
   std::string acl4;  // empty: no IPv4 list
   std::string acl6;
   std::set<int> encaps;  // FlowTracking::EncapType values, 0 to 4
   std::set<std::string> exporters;
+  Mirroring mirror;
   bool committed = false;
   bool operator==(Group const&) const = default;
 };
@@ -32,12 +43,23 @@ struct Exporter {
   bool operator==(Exporter const&) const = default;
 };
 
+// A tracker's congestion settings; an unset value takes its default in the hardware.
+struct Congestion {
+  bool present = false;
+  std::optional<std::uint16_t> damping;
+  std::optional<std::uint32_t> interval;
+  // A new generation replaces the settings entity by another one with the same values.
+  std::uint32_t generation = 0;
+  bool operator==(Congestion const&) const = default;
+};
+
 struct Tracker {
   std::map<std::string, Group> groups;
   std::map<std::string, Exporter> exporters;
   bool groupsCommitted = false;
   bool resequencing = false;
   std::uint32_t inactiveTimeout = 0;  // 0: left at its default
+  Congestion congestion;
   bool operator==(Tracker const&) const = default;
 };
 
@@ -47,8 +69,8 @@ struct Binding {
   bool operator==(Binding const&) const = default;
 };
 
-// One interface: its link status when it is in one of the status directories, and its layer-3
-// statuses when it can serve as an exporter's local interface.
+// One interface: its link status when it is in one of the status directories, its layer-3
+// statuses when it can serve as an exporter's local interface, and a port-channel's members.
 struct Intf {
   bool present = false;  // in its kind's status directory
   int link = 2;          // Interface::EthLinkStatus
@@ -57,6 +79,7 @@ struct Intf {
   std::string v4;        // empty: 0.0.0.0
   std::vector<std::string> v6;
   std::string vrf = "default";
+  std::set<std::string> members;
   bool operator==(Intf const&) const = default;
 };
 
@@ -65,6 +88,14 @@ struct Answer {
   std::vector<std::string> v6;
   int error = 0;  // non-zero: a failed resolution
   bool operator==(Answer const&) const = default;
+};
+
+// An agent request: a new generation replaces the entry by another one of the same name, and
+// every template request raises its counter by one.
+struct Request {
+  std::uint32_t generation = 0;
+  std::uint32_t templates = 0;
+  bool operator==(Request const&) const = default;
 };
 
 struct Limits {
@@ -85,6 +116,7 @@ struct Model {
   std::map<std::string, Intf> intfs;
   std::map<std::string, bool> vrfs;  // non-default VRF -> active
   std::map<std::string, Answer> answers;
+  std::map<std::string, Request> requests;
   bool flowGroupsSupported = true;
   bool nonDefaultVrfSupported = false;
   bool mirroringSupported = false;

@@ -59,12 +59,14 @@ class Events {
       t.inactiveTimeout = coin() ? 0 : std::uint32_t(3000 + 1000 * pick(5));
       return "inactiveTimeout " + std::to_string(t.inactiveTimeout);
     }
-    if (w < 28) return group(m, h);
-    if (w < 32) return commit(m, h);
+    if (w < 12) return congestion(m);
+    if (w < 29) return group(m, h);
+    if (w < 33) return commit(m, h);
     if (w < 46) return exporter(m);
-    if (w < 54) return link(m);
-    if (w < 62) return localIntf(m);
-    if (w < 64) {
+    if (w < 53) return link(m);
+    if (w < 56) return lagMember(m);
+    if (w < 63) return localIntf(m);
+    if (w < 65) {
       auto const& v = any(vrfNames);
       return toggle(m.vrfs[v], "vrf " + v + " active");
     }
@@ -84,12 +86,49 @@ class Events {
       ready = true;
       return "ready";
     }
-    if (w < 92) return binding(m);
+    if (w < 91) return binding(m);
     if (w < 95) {
       restart = true;
       return "restart";
     }
+    if (w < 98) return request(m);
     return toggle(m.enabled, "enabled");
+  }
+
+  // A change that a restarted agent's root meets before its first global pass: mostly a new
+  // tracker, perhaps with a flow group already, else a change of trackers, exporters,
+  // congestion settings, bindings or the enabled flag. Flow groups of trackers that an earlier
+  // run left are not touched, so that their hardware groups stay comparable.
+  std::string early(Model& m, History& h) {
+    std::vector<std::string> absent;
+    for (auto const& n : trackerNames)
+      if (!m.trackers.count(n)) absent.push_back(n);
+    if (!absent.empty() && pick(3) != 0) {
+      auto const& n = any(absent);
+      Tracker& t = m.trackers[n];
+      h.distinct[n] = true;
+      if (coin()) return "add tracker " + n;
+      Group g;
+      g.seqno = std::uint32_t(pick(12));
+      g.acl4 = any(aclNames);
+      g.encaps.insert(1);
+      g.committed = coin();
+      t.groups[any(groupNames)] = g;
+      t.groupsCommitted = coin();
+      return "add tracker " + n + " with a group, seqno " + std::to_string(g.seqno);
+    }
+    switch (pick(5)) {
+      case 0:
+        return trackerMembership(m);
+      case 1:
+        return exporter(m);
+      case 2:
+        return binding(m);
+      case 3:
+        return congestion(m);
+      default:
+        return toggle(m.enabled, "enabled");
+    }
   }
 
   std::uint64_t raw() { return rng_(); }
@@ -138,13 +177,14 @@ class Events {
       if (coin()) g.acl6 = any(aclNames);
       for (int e = 1; e <= 3; ++e)
         if (coin()) g.encaps.insert(e);
+      if (pick(4) == 0) g.mirror = anyMirror();
       g.committed = coin();
       t->groups[gn] = g;
       afterGroupChange(*t, h, tn);
       return "add group " + where + " seqno " + std::to_string(g.seqno);
     }
     Group& g = it->second;
-    switch (pick(8)) {
+    switch (pick(9)) {
       case 0:
         t->groups.erase(it);
         afterGroupChange(*t, h, tn);
@@ -169,9 +209,23 @@ class Events {
         if (!g.exporters.erase(x)) g.exporters.insert(x);
         return "group exporter " + where + " " + x;
       }
+      case 6:
+        g.mirror = pick(3) == 0 ? Mirroring() : anyMirror();
+        return "mirror " + where + " '" + g.mirror.session + "' " +
+               std::to_string(g.mirror.initialCopy) + " " + std::to_string(g.mirror.algo);
       default:
         return toggle(g.committed, "groupCommitted " + where);
     }
+  }
+
+  Mirroring anyMirror() {
+    Mirroring r;
+    r.session = any(sessionNames);
+    r.initialCopy = std::uint16_t(pick(3));
+    r.algo = pick(3);
+    r.fixed = std::uint16_t(100 * pick(3));
+    r.random = std::uint16_t(10 * pick(3));
+    return r;
   }
 
   static void afterGroupChange(Tracker const& t, History& h, std::string const& tn) {
@@ -228,6 +282,80 @@ class Events {
         e.collectors[host] = coin() ? 2055 : 4739;
         return "collector " + where + " " + host + ":" + std::to_string(e.collectors[host]);
       }
+    }
+  }
+
+  std::string congestion(Model& m) {
+    std::string tn;
+    Tracker* t = someTracker(m, tn);
+    if (!t) return trackerMembership(m);
+    Congestion& c = t->congestion;
+    auto damping = [&] { return std::uint16_t(20 + 50 * pick(3)); };
+    auto interval = [&] { return std::uint32_t(0x000A000Au * std::uint32_t(1 + pick(3))); };
+    if (!c.present) {
+      // The generation goes on, so that new settings are a new entity.
+      c.present = true;
+      ++c.generation;
+      if (coin()) c.damping = damping();
+      if (coin()) c.interval = interval();
+      return "add congestion " + tn;
+    }
+    switch (pick(5)) {
+      case 0:
+        c.present = false;
+        c.damping.reset();
+        c.interval.reset();
+        return "del congestion " + tn;
+      case 1:
+        ++c.generation;
+        return "replace congestion " + tn;
+      case 2:
+        if (c.damping && coin())
+          c.damping.reset();
+        else
+          c.damping = damping();
+        return "damping " + tn + " " + (c.damping ? std::to_string(*c.damping) : "unset");
+      default:
+        if (c.interval && coin())
+          c.interval.reset();
+        else
+          c.interval = interval();
+        return "congestion interval " + tn + " " +
+               (c.interval ? std::to_string(*c.interval) : "unset");
+    }
+  }
+
+  // A member joins or leaves a port-channel; it is a member of one at a time.
+  std::string lagMember(Model& m) {
+    auto const& lag = any(lagNames);
+    auto const& member = any(memberNames);
+    auto& members = m.intfs[lag].members;
+    if (members.erase(member)) return "leave " + lag + " " + member;
+    for (auto& [name, i] : m.intfs)
+      if (name != lag) i.members.erase(member);
+    members.insert(member);
+    return "join " + lag + " " + member;
+  }
+
+  // Agent requests come and go, are replaced by other entries of the same name, and ask for
+  // template exports.
+  std::string request(Model& m) {
+    auto const& name = any(requestNames);
+    auto it = m.requests.find(name);
+    if (it == m.requests.end()) {
+      m.requests[name] = Request{++requestSerial_, 0};
+      return "add request " + name;
+    }
+    switch (pick(6)) {
+      case 0:
+        m.requests.erase(it);
+        return "del request " + name;
+      case 1:
+        it->second = Request{++requestSerial_, 0};
+        return "replace request " + name;
+      default:
+        ++it->second.templates;
+        return "template request " + name;
     }
   }
 
@@ -309,7 +437,12 @@ class Events {
   FlowTrackingTypeNames const aclNames{"acl-a", "acl-b"};
   FlowTrackingTypeNames const exporterNames{"e1", "e2", "e3"};
   FlowTrackingTypeNames const hostNames{"c1", "c2", "c3", "c4"};
-  FlowTrackingTypeNames const linkNames{"Ethernet1", "Ethernet2", "Port-Channel1", "Ethernet1.5"};
+  FlowTrackingTypeNames const linkNames{"Ethernet1", "Ethernet2", "Port-Channel1", "Port-Channel2",
+                                        "Ethernet1.5"};
+  FlowTrackingTypeNames const lagNames{"Port-Channel1", "Port-Channel2"};
+  FlowTrackingTypeNames const memberNames{"Ethernet1", "Ethernet2"};
+  FlowTrackingTypeNames const sessionNames{"", "mon1", "mon2"};
+  FlowTrackingTypeNames const requestNames{"r1", "r2"};
   FlowTrackingTypeNames const localNames{"Ethernet3", "Ethernet4", "Loopback0"};
   FlowTrackingTypeNames const vrfNames{"red", "blue"};
   FlowTrackingTypeNames const v4Sources{"10.0.0.1", "10.0.1.1", "192.0.2.7"};
@@ -319,16 +452,17 @@ class Events {
   std::vector<int> const formats{0, 2, 3, 4};
   std::vector<int> const forwarding{0, 6, 7, 8};
   std::vector<int> const errors{EAI_NONAME, EAI_AGAIN, EAI_FAIL, EAI_NODATA};
+  std::uint32_t requestSerial_ = 0;
 };
 
-struct RunSpec {
+struct RunPlan {
   std::uint64_t seed;
   std::uint64_t steps;
   Limits limits;
 };
 
 // One seeded run; reports the first failing step with the seed and the steps before it.
-void simulate(RunSpec const& plan) {
+void simulate(RunPlan const& plan) {
   ASSERT_EQ(synchronousMirror, 0);
   FlowTrackingTest::LogRecorder log;
   std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
@@ -368,8 +502,21 @@ void simulate(RunSpec const& plan) {
             recent.push_back("  down: " + ev.next(m, h, r, rd));
           }
           sw.sync(m);
-          sw.start(m);
+          sw.build();
+          // Every tracker machine from here on builds its groups afresh.
           for (auto& [n, t] : m.trackers) h.distinct[n] = distinctSeqnos(t);
+          // The new root is active before its first global pass: it handles changes at once,
+          // while the hardware trackers that the earlier run left are not yet known to it.
+          int const early = ev.coin() ? 1 + ev.pick(3) : 0;
+          for (int i = 0; i < early; ++i) {
+            recent.push_back("  early: " + ev.early(m, h));
+            sw.sync(m);
+            if (!sw.drain()) {
+              report(step, "the tasks do not settle before the start-up");
+              return;
+            }
+          }
+          sw.startUp(m);
         } else if (ready) {
           // The hardware side flips a readiness flag of some exporter.
           std::vector<HwFlowTracking::ExporterConfig*> all;
@@ -392,6 +539,11 @@ void simulate(RunSpec const& plan) {
       } catch (std::exception const& e) {
         report(step, std::string("exception: ") + e.what());
         return;
+      }
+      for (auto const& e : sw.takeServed()) {
+        auto& [held, count] = h.templates[e.get()];
+        held = e;
+        ++count;
       }
       // A host that no exporter configures any more has no collector left to keep.
       for (auto it = h.stickyHosts.begin(); it != h.stickyHosts.end();) {

@@ -1,6 +1,7 @@
 #include "tests/system/Switch.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/resolver/NamquestSm.h"
 #include "platform/resolver/ResolutionRecord.h"
@@ -35,13 +36,20 @@ void syncIntfDir(Dir& dir, std::string const& name, Intf const* i) {
 
 }  // namespace
 
+FlowTracking::MirrorConfig mirrorConfig(Mirroring const& m) {
+  return FlowTracking::MirrorConfig(
+      m.session, FlowTracking::InitialCopy(m.initialCopy), FlowTracking::MirrorSelectorAlgo(m.algo),
+      FlowTracking::MirrorIntervalFixed(m.fixed), FlowTracking::MirrorIntervalRandom(m.random));
+}
+
 Switch::Switch(Limits const& limits, bool mirrored)
-    : config(Zamo::make<FlowTracking::Config>("cli")),
-      status(Zamo::make<FlowTracking::Status>("status")),
+    : status(Zamo::make<FlowTracking::Status>("status")),
       hwConfig(Zamo::make<HwFlowTracking::Config>("hw")),
       capabilities(Zamo::make<HwFlowTracking::Capabilities>("capabilities")),
       vrfStatus(Zamo::make<Ip::AllVrfStatusLocal>("vrf")),
       scheduler_(Vumo::TaskSchedulerRoot::findOrCreateScheduler()),
+      inputDir_(Zamo::make<Zamo::Dir>("input")),
+      reqDir_(Zamo::make<Zamo::Dir>("requests")),
       agentDir_(Zamo::make<Zamo::Dir>("agents")),
       ethDir_(Zamo::make<Interface::AllEthPhyIntfStatusDir>("eth")),
       lagDir_(Zamo::make<Interface::EthLagIntfStatusDir>("lag")),
@@ -49,6 +57,8 @@ Switch::Switch(Limits const& limits, bool mirrored)
       ipStatus_(Zamo::make<Ip::Status>("ip")),
       ip6Status_(Zamo::make<Ip6::Status>("ip6")),
       allIntfDir_(Zamo::make<Interface::AllIntfStatusDir>("all")) {
+  config =
+      Pellix::ptrCast<FlowTracking::Config>(inputDir_->createEntity("FlowTracking::Config", "cli"));
   capabilities->flowTrackingSupportedIs(true);
   capabilities->maxFlowTrackersIs(limits.trackers);
   capabilities->maxExportersPerTrackerIs(limits.exporters);
@@ -71,19 +81,28 @@ Switch::~Switch() {
 
 bool Switch::drain() { return scheduler_->drain(1000000); }
 
-void Switch::start(Model const& m) {
-  root_ = FlowTracking::configSmBaseFactory(
-      config, status, agentDir_, hwConfig, capabilities, ethDir_, lagDir_, subDir_, ipStatus_,
-      ip6Status_, vrfStatus, allIntfDir_, scheduler_, FlowTracking::FlowTrackingType(1));
+void Switch::build() {
+  input_ = FlowTracking::configInputSmBaseFactory(
+      inputDir_, reqDir_, status, agentDir_, hwConfig, capabilities, ethDir_, lagDir_, subDir_,
+      ipStatus_, ip6Status_, vrfStatus, allIntfDir_, scheduler_, FlowTracking::FlowTrackingType(1));
+  input_->handleInitializedBase();
+  // The selection runs in the input machine's task; the root is built there.
+  if (!drain()) throw std::runtime_error("the tasks do not settle while the agent is built");
+  root_ = input_->configSm();
+  if (!root_) throw std::runtime_error("the input machine built no root");
   // The resolver stays silent: the simulation writes its answers itself.
   root_->namquestSm()->hasNotificationActiveIs(false);
-  root_->handleStartup();
   written_.clear();
+}
+
+void Switch::startUp(Model const& m) {
+  root_->handleStartup();
   syncAnswers(m);
 }
 
 void Switch::stop() {
   root_ = nullptr;
+  input_ = nullptr;
   written_.clear();
 }
 
@@ -106,6 +125,7 @@ void Switch::sync(Model const& m) {
   syncBindings(m, true);
   if (config->enabled() != m.enabled) config->enabledIs(m.enabled);
   if (root_) syncAnswers(m);
+  syncRequests(m);
 }
 
 void Switch::syncIntfs(Model const& m) {
@@ -116,6 +136,7 @@ void Switch::syncIntfs(Model const& m) {
     syncIntfDir(*subDir_, name, isSub(name) ? p : nullptr);
 
     IntfId const id(name);
+    if (isLag(name) && i.present) syncMembers(id, i);
     if (!i.ip) {
       if (ipStatus_->ipIntfStatusAll().contains(id)) ipStatus_->ipIntfStatusDel(id);
       if (ip6Status_->intfAll().contains(id)) ip6Status_->intfDel(id);
@@ -145,11 +166,30 @@ void Switch::syncIntfs(Model const& m) {
   }
 }
 
+// The members follow the model; each refers to the member's own status, or to none while its
+// directory has none. Ethernet interfaces sort before port-channels, so those are current here.
+void Switch::syncMembers(IntfId const& lagId, Intf const& i) {
+  auto lag = lagDir_->intfStatus(lagId);
+  std::vector<IntfId> have;
+  lag->memberAll().keysInto(have);
+  for (auto const& id : have)
+    if (!i.members.count(id.stringValue())) lag->memberDel(id);
+  for (auto const& name : i.members) {
+    IntfId const id(name);
+    Pellix::Ptr<Interface::EthIntfStatus const> const status = ethDir_->intfStatus(id);
+    auto const* present = lag->memberAll().find(id);
+    if (!present || *present != status) lag->memberIs(id, status);
+  }
+}
+
 void Switch::syncTrackers(Model const& m) {
   std::vector<std::string> names;
   config->flowTrackerConfigAll().keysInto(names);
-  for (auto const& n : names)
-    if (!m.trackers.count(n)) config->flowTrackerConfigDel(n);
+  for (auto const& n : names) {
+    if (m.trackers.count(n)) continue;
+    config->flowTrackerConfigDel(n);
+    congestion_.erase(n);
+  }
   for (auto const& [name, t] : m.trackers) syncTracker(*config->flowTrackerConfigIs(name), t);
 }
 
@@ -211,11 +251,37 @@ void Switch::syncTracker(FlowTracking::FlowTrackerConfig& ft, Tracker const& t) 
       if (!g.exporters.count(x)) fg->expNameDel(x);
     for (auto const& x : g.exporters)
       if (!fg->expNameAll().contains(x)) fg->expNameIs(x);
+    auto const mirror = mirrorConfig(g.mirror);
+    if (!(fg->mirrorConfig() == mirror)) fg->mirrorConfigIs(mirror);
     if (fg->groupCommitted() != g.committed) fg->groupCommittedIs(g.committed);
   }
+  syncCongestion(ft, t.congestion);
 
   if (!t.resequencing && ft.groupResequencingInProgress()) ft.groupResequencingInProgressIs(false);
   if (ft.groupsCommitted() != t.groupsCommitted) ft.groupsCommittedIs(t.groupsCommitted);
+}
+
+void Switch::syncCongestion(FlowTracking::FlowTrackerConfig& ft, Congestion const& c) {
+  auto const present = ft.congestionConfig();
+  if (!c.present) {
+    if (present) ft.congestionConfigIs(Pellix::Ptr<FlowTracking::CongestionConfig>());
+    congestion_.erase(ft.name());
+    return;
+  }
+  auto& [entity, generation] = congestion_[ft.name()];
+  bool const replace = !present || present != entity || generation != c.generation;
+  if (replace) {
+    entity = Zamo::make<FlowTracking::CongestionConfig>("congestion");
+    generation = c.generation;
+  }
+  std::optional<FlowTracking::DampingTimeout> const damping =
+      c.damping ? std::optional(FlowTracking::DampingTimeout(*c.damping)) : std::nullopt;
+  std::optional<FlowTracking::CongestionInterval> const interval =
+      c.interval ? std::optional(FlowTracking::CongestionInterval(*c.interval)) : std::nullopt;
+  if (entity->dampingTimeout() != damping) entity->dampingTimeoutIs(damping);
+  if (entity->interval() != interval) entity->intervalIs(interval);
+  // A new entity is handed over with its values in place.
+  if (replace) ft.congestionConfigIs(entity);
 }
 
 void Switch::syncBindings(Model const& m, bool egress) {
@@ -270,6 +336,37 @@ void Switch::syncAnswers(Model const& m) {
     for (auto const& v : a.v4) rec->ipAddressIs(Pakto::IpAddr(v));
     for (auto const& v : a.v6) rec->ip6AddressIs(Pakto::Ip6Addr(v));
     rec->validIs(true);
+  }
+}
+
+void Switch::syncRequests(Model const& m) {
+  std::vector<std::string> gone;
+  for (auto const& e : reqDir_->entryAll())
+    if (!m.requests.count(e.key)) gone.push_back(e.key);
+  for (auto const& n : gone) {
+    reqDir_->deleteEntity(n);
+    requestGeneration_.erase(n);
+  }
+  for (auto const& [name, r] : m.requests) {
+    auto req = Pellix::ptrCast<FlowTracking::AgentReq>(reqDir_->entityPtr(name));
+    auto g = requestGeneration_.find(name);
+    if (req && (g == requestGeneration_.end() || g->second != r.generation)) {
+      reqDir_->deleteEntity(name);
+      req = nullptr;
+    }
+    if (!req) {
+      req = Pellix::ptrCast<FlowTracking::AgentReq>(
+          reqDir_->createEntity("FlowTracking::AgentReq", name));
+      requestGeneration_[name] = r.generation;
+    }
+    while (req->templateExportReq() < r.templates) {
+      // A running agent serves a request at once, for every hardware exporter there is.
+      if (input_) {
+        for (auto const& t : hwConfig->hwFtConfigAll())
+          for (auto const& e : t.value->expConfigAll()) served_.emplace_back(e.value);
+      }
+      req->templateExportReqInc();
+    }
   }
 }
 
