@@ -94,38 +94,80 @@ Subscriber::~Subscriber() {
 }
 
 Publisher::~Publisher() {
-  if (!state_) return;
-  for (Subscriber* s = state_->head; s;) {
+  if (Subscriber* s = lone()) {
+    s->publisher_ = nullptr;
+    return;
+  }
+  State* st = state();
+  if (!st) return;
+  for (Subscriber* s = st->head; s;) {
     Subscriber* next = s->next_;
     s->publisher_ = nullptr;
     s->prev_ = s->next_ = nullptr;
     s = next;
   }
-  for (Cursor* c = state_->cursors; c; c = c->outer) c->publisher = nullptr;
-  delete state_;
+  for (Cursor* c = st->cursors; c; c = c->outer) c->publisher = nullptr;
+  delete st;
+}
+
+void Publisher::loneIs(Subscriber* s) {
+  link_ = reinterpret_cast<std::uintptr_t>(s) | 1;
+  s->prev_ = s->next_ = nullptr;
+  mask_ = s->mask_ ? s->mask_ : allMask();
+}
+
+// With no delivery in progress, a state that holds one subscriber or none is given up.
+void Publisher::settle(State& st) {
+  if (st.cursors || (st.head && st.head != st.tail)) return;
+  Subscriber* const only = st.head;
+  delete &st;
+  if (only) {
+    loneIs(only);
+  } else {
+    link_ = 0;
+    mask_ = nullptr;
+  }
 }
 
 void Publisher::subscriberAdd(Subscriber& s, bool) {
   if (s.publisher_ == this) return;
   if (s.publisher_) s.publisher_->subscriberRemove(s);
-  if (!state_) state_ = new State;
-  State& st = *state_;
-  if (!mask_) st.rebuild();  // a state that delivery kept alive may remember earlier subscribers
   s.publisher_ = this;
-  s.epoch_ = st.epoch;
+  if (!link_) {
+    loneIs(&s);
+    return;
+  }
+  State* st = state();
+  if (!st) {
+    Subscriber* const first = lone();
+    st = new State;
+    st->head = st->tail = first;
+    first->epoch_ = st->epoch;
+    stateIs(st);
+    mask_ = st->rebuild();
+  } else if (!mask_) {
+    st->rebuild();  // a state that delivery kept alive may remember earlier subscribers
+  }
+  s.epoch_ = st->epoch;
   s.next_ = nullptr;
-  s.prev_ = st.tail;
-  if (st.tail)
-    st.tail->next_ = &s;
+  s.prev_ = st->tail;
+  if (st->tail)
+    st->tail->next_ = &s;
   else
-    st.head = &s;
-  st.tail = &s;
-  if (mask_ != staleMask()) mask_ = st.add(mask_, s.mask_);
+    st->head = &s;
+  st->tail = &s;
+  if (mask_ != staleMask()) mask_ = st->add(mask_, s.mask_);
 }
 
 void Publisher::subscriberRemove(Subscriber& s) {
   if (s.publisher_ != this) return;
-  State& st = *state_;
+  s.publisher_ = nullptr;
+  if (lone()) {  // then it is `s`
+    link_ = 0;
+    mask_ = nullptr;
+    return;
+  }
+  State& st = *state();
   for (Cursor* c = st.cursors; c; c = c->outer) {
     if (c->next == &s) c->next = s.next_;
   }
@@ -137,27 +179,21 @@ void Publisher::subscriberRemove(Subscriber& s) {
     s.next_->prev_ = s.prev_;
   else
     st.tail = s.prev_;
-  s.publisher_ = nullptr;
   s.prev_ = s.next_ = nullptr;
-  if (st.head) {
-    mask_ = staleMask();  // rebuilt when next needed: removing many costs no rebuild each
-    return;
-  }
-  mask_ = nullptr;
-  if (!st.cursors) {
-    delete state_;
-    state_ = nullptr;
-  }
+  // Rebuilt when next needed: removing many costs no rebuild each.
+  mask_ = st.head ? staleMask() : nullptr;
+  settle(st);
 }
 
 std::size_t Publisher::subscribers() const {
+  if (lone()) return 1;
   std::size_t n = 0;
-  for (Subscriber* s = state_ ? state_->head : nullptr; s; s = s->next_) ++n;
+  for (Subscriber* s = state() ? state()->head : nullptr; s; s = s->next_) ++n;
   return n;
 }
 
 WatchMask const* Publisher::currentMask() const {
-  if (mask_ == staleMask()) mask_ = state_->rebuild();
+  if (mask_ == staleMask()) mask_ = state()->rebuild();
   return mask_;
 }
 
@@ -174,17 +210,21 @@ void Publisher::call(Subscriber& s, Change const& c) {
 }
 
 void Publisher::deliver(Change const& c) {
-  // Called with subscribers present and the union letting the change through.
+  // Called with subscribers present and the union letting the change through. With one
+  // subscriber nothing else can be reached, so no cursor is needed: whatever the handler does
+  // (unsubscribe, destroy the publisher, publish again), nothing here is touched after it.
+  if (Subscriber* only = lone()) {
+    call(*only, c);  // the union is its own mask
+    return;
+  }
   AttrId const attr = c.attr;
   if (mask_ == staleMask()) [[unlikely]] {
     if (!currentMask()->test(attr)) return;
   }
   // The state outlives the loop: it is not released while a cursor is linked, and when the
   // publisher dies the loop returns before touching it.
-  State& st = *state_;
+  State& st = *state();
   if (Subscriber* only = st.head; !only->next_) {
-    // One subscriber: nothing else can be reached, so no cursor is needed. Whatever the handler
-    // does (unsubscribe, destroy the publisher, publish again), nothing here is touched after it.
     call(*only, c);
     return;
   }
@@ -199,10 +239,7 @@ void Publisher::deliver(Change const& c) {
     if (!cursor.publisher) return;  // the publisher is gone; so is its state
   }
   st.cursors = cursor.outer;
-  if (!st.head && !st.cursors) {  // the last subscriber left during this delivery
-    delete &st;
-    state_ = nullptr;
-  }
+  settle(st);
 }
 
 }  // namespace Pellix

@@ -120,10 +120,21 @@ class PELLIX_EXPORT Publisher {
   WatchMask const* currentMask() const;
   static void call(Subscriber& s, Change const& c);
 
+  // Most publishers have one subscriber: it is held directly, tagged in the low bit, and
+  // delivery to it reads no other memory. A second subscriber, or a delivery in progress with
+  // several, brings in the state.
+  Subscriber* lone() const {
+    return (link_ & 1) ? reinterpret_cast<Subscriber*>(link_ & ~std::uintptr_t(1)) : nullptr;
+  }
+  State* state() const { return (link_ & 1) ? nullptr : reinterpret_cast<State*>(link_); }
+  void loneIs(Subscriber* s);
+  void stateIs(State* st) { link_ = reinterpret_cast<std::uintptr_t>(st); }
+  void settle(State& st);
+
   // The union of the subscribers' masks: null while nobody subscribes, and a full mask that
   // stands for "to be rebuilt" after a removal, until it is next needed.
   mutable WatchMask const* mask_ = nullptr;
-  State* state_ = nullptr;  // only while subscribed or delivering
+  std::uintptr_t link_ = 0;  // null, a lone subscriber | 1, or the state
 };
 
 }  // namespace Pellix

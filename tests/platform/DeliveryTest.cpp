@@ -61,6 +61,47 @@ TEST(Delivery, NestedPublishAndRemovalOfTheNext) {
   EXPECT_EQ(c.seen, (std::vector<Pellix::AttrId>{9, 1}));
 }
 
+// A lone subscriber is held without the list; these changes move between the two forms.
+TEST(Delivery, ALoneSubscriberGainsAndLosesCompany) {
+  static constexpr Pellix::WatchMask only5 = [] {
+    Pellix::WatchMask m;
+    m.add(5);
+    return m;
+  }();
+  Pellix::Publisher pub;
+  Probe b(nullptr, &only5);
+  Probe a([&](Probe& self) {
+    if (self.seen.size() == 1) {
+      pub.subscriberAdd(b);  // joins during a delivery to a lone subscriber
+      pub.publish(5);        // and takes part in the nested one
+      pub.subscriberRemove(self);
+    }
+  });
+  pub.subscriberAdd(a);
+  pub.publish(5);
+  EXPECT_EQ(a.seen, (std::vector<Pellix::AttrId>{5, 5}));
+  EXPECT_EQ(b.seen, (std::vector<Pellix::AttrId>{5}));
+  EXPECT_EQ(pub.subscribers(), 1u);
+  // b is alone now, and its mask alone decides.
+  EXPECT_FALSE(pub.watched(6));
+  pub.publish(6);
+  pub.publish(5);
+  EXPECT_EQ(b.seen, (std::vector<Pellix::AttrId>{5, 5}));
+  pub.subscriberAdd(a);
+  EXPECT_TRUE(pub.watched(6));
+  pub.subscriberRemove(a);
+  EXPECT_FALSE(pub.watched(6));
+  {
+    Probe c;
+    pub.subscriberAdd(c);
+    EXPECT_EQ(pub.subscribers(), 2u);
+  }  // c leaves by its destructor
+  pub.subscriberRemove(b);
+  EXPECT_FALSE(pub.hasSubscribers());
+  pub.publish(5);
+  EXPECT_EQ(b.seen.size(), 2u);
+}
+
 TEST(Delivery, PublisherDestroyedByAHandler) {
   auto pub = std::make_unique<Pellix::Publisher>();
   Probe b;
@@ -71,6 +112,11 @@ TEST(Delivery, PublisherDestroyedByAHandler) {
   EXPECT_TRUE(b.seen.empty());
   EXPECT_FALSE(a.subscribed());
   EXPECT_FALSE(b.subscribed());
+  // The same with a lone subscriber.
+  pub = std::make_unique<Pellix::Publisher>();
+  pub->subscriberAdd(a);
+  pub->publish(1);
+  EXPECT_FALSE(a.subscribed());
 }
 
 TEST(Delivery, UnwatchedAttributesReachNobody) {
