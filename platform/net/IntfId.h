@@ -13,7 +13,7 @@
 namespace Pakto {
 
 // The identifier of an interface: its name, e.g. "Ethernet3/1", "Port-Channel7",
-// "Ethernet3/1.100". Any name makes an id, so an id read from configuration or status never
+// "Ethernet4/2.7". Any name makes an id, so an id read from configuration or status never
 // fails; whether it is an Ethernet, port-channel or sub-interface is read from the name when
 // asked (EthIntfId, PortChannelIntfId, SubIntfId). Agents hold tens of thousands of ids, so an id
 // is its name and nothing more. The default id is the empty name. A plain value: copy freely,

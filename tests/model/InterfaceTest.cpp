@@ -104,7 +104,7 @@ void checkDirectory(char const* id) {
 TEST(InterfaceStatus, DirectoriesAnnounceEntriesUnder386) {
   checkDirectory<Interface::AllEthPhyIntfStatusDir>("Ethernet3/1");
   checkDirectory<Interface::EthLagIntfStatusDir>("Port-Channel7");
-  checkDirectory<Interface::SubIntfStatusDir>("Ethernet3/1.100");
+  checkDirectory<Interface::SubIntfStatusDir>("Ethernet4/2.7");
 }
 
 TEST(InterfaceStatus, AllIntfStatusDirIndexesStatusesOwnedElsewhere) {

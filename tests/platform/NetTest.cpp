@@ -50,7 +50,7 @@ TEST(IntfId, KindsFollowTheName) {
       {"Ethernet3/1/2", true, false, false},
       {"Ethernet" + std::string(10000, '9'), true, false, false},
       {"Port-Channel7", false, true, false},
-      {"Ethernet3/1.100", false, false, true},
+      {"Ethernet4/2.7", false, false, true},
       {"Port-Channel7.2", false, false, true},
       {"", false, false, false},
       {"Ethernet", false, false, false},
@@ -263,7 +263,7 @@ TEST(PaktoModule, TypesAreKnownByName) {
     std::string text;
   };
   for (auto const& c : std::vector<Case>{
-           {"Pakto::IntfId", "'Ethernet3/1.100'"},
+           {"Pakto::IntfId", "'Ethernet4/2.7'"},
            {"Pakto::IpAddr", "'10.0.0.1'"},
            {"Pakto::Ip6Addr", "'2001:db8::1'"},
            {"Pakto::Ip6AddrWithMask", "'fe80::1/64'"},
