@@ -272,15 +272,6 @@ class SrcSm : public Thread::XtSrcSmBase {
     zamoDoZombieReactors(true);
   }
 
-  void hasNotificationActiveIs(bool on) override {
-    if (on == hasNotificationActive()) return;
-    Zamo::PtrInterface::hasNotificationActiveIs(on);
-  }
-  void zamoDoZombieReactors(bool marked) override {
-    if (marked == zamoMarkedForDeletion()) return;
-    Zamo::PtrInterface::zamoDoZombieReactors(marked);
-  }
-
   Pellix::Ptr<Vumo::CrossThreadNotifyBaseSm> const& signalSm() const { return signalSm_; }
   Pellix::Ptr<Holder> const& syncInfoHolderSrc() const { return syncInfoHolderSrc_; }
   Pellix::Ptr<Entity const> const& src() const { return src_.ptr(); }
@@ -476,15 +467,6 @@ class DstSm : public Thread::XtDstSmBase {
   ~DstSm() override {
     hasNotificationActiveIs(false);
     zamoDoZombieReactors(true);
-  }
-
-  void hasNotificationActiveIs(bool on) override {
-    if (on == hasNotificationActive()) return;
-    Zamo::PtrInterface::hasNotificationActiveIs(on);
-  }
-  void zamoDoZombieReactors(bool marked) override {
-    if (marked == zamoMarkedForDeletion()) return;
-    Zamo::PtrInterface::zamoDoZombieReactors(marked);
   }
 
   Pellix::Ptr<Holder> const& syncInfoHolderDst() const { return syncInfoHolderDst_; }

@@ -297,14 +297,6 @@ class Container : public Thread::XtContainerSmBase {
     return on;
   }
 
-  void hasNotificationActiveIs(bool on) override {
-    if (on == hasNotificationActive()) return;
-    Zamo::PtrInterface::hasNotificationActiveIs(on);
-  }
-  void zamoDoZombieReactors(bool marked) override {
-    if (marked == zamoMarkedForDeletion()) return;
-    Zamo::PtrInterface::zamoDoZombieReactors(marked);
-  }
 
   Pellix::Ptr<Src const> const& src() const { return src_; }
   Pellix::Ptr<Dst> const& dst() const { return dst_; }
