@@ -297,7 +297,6 @@ class Container : public Thread::XtContainerSmBase {
     return on;
   }
 
-
   Pellix::Ptr<Src const> const& src() const { return src_; }
   Pellix::Ptr<Dst> const& dst() const { return dst_; }
   Pellix::Ptr<Vumo::EventLoop> const& evLoop() const { return evLoop_; }
