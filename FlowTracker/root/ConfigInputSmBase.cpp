@@ -142,7 +142,10 @@ void ConfigInputSmBase::handleReqInput() {
 void ConfigInputSmBase::handleReqInput(std::string const& name) {
   FT_TRACE(4, "ConfigInputSmBase::handleReqInput %s", name);
   if (!initialized_) return;
-  if (auto req = Pellix::ptrCast<AgentReq const>(reqInputDir_->entityPtr(name))) {
+  // Without a request directory no request exists: nothing is served.
+  Pellix::Ptr<Zamo::Entity> entry;
+  if (reqInputDir_) entry = reqInputDir_->entityPtr(name);
+  if (auto req = Pellix::ptrCast<AgentReq const>(entry)) {
     // A request replaced by another object of the same name gets a new machine.
     if (auto present = agentReqSm(name); present && !present->zamoInputsEqual(req, hwConfig_)) {
       agentReqSmDel(name);
@@ -179,7 +182,7 @@ void ConfigInputSmBase::handleConfigTask() {
 }
 
 void ConfigInputSmBase::disableConfig() {
-  if (!configSm_->isActiveConfig()) return;
+  if (!configSm_ || !configSm_->isActiveConfig()) return;
   FT_TRACE(3, "ConfigInputSmBase::disableConfig %s previously enabled is disabled",
            configSm_->config()->name());
   configSm_->isActiveConfigIs(false);

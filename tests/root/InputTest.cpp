@@ -79,6 +79,20 @@ TEST_F(Input, AnEnabledCliLaterOnlyDisablesTheRootOnce) {
   EXPECT_EQ(hwTrackers().size(), 1u);
 }
 
+TEST_F(Input, WithoutRequestDirectoryOrRootTheOperationsChangeNothing) {
+  candidate("cli", true);
+  input = FlowTracking::configInputSmBaseFactory(
+      inputDir, nullptr, status, agentDir, hwConfig, capabilities, ethDir, lagDir, subDir, ipStatus,
+      ip6Status, vrfStatus, allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
+  input->disableConfig();
+  input->handleInitializedBase();
+  input->handleReqInput("r");
+  EXPECT_FALSE(input->agentReqSm("r"));
+  drain();
+  ASSERT_EQ(rootConfig(), "cli");
+  EXPECT_TRUE(input->configSm()->isActiveConfig());
+}
+
 TEST_F(Input, TheRootStaysWhenItsConfigurationLeavesTheDirectory) {
   candidate("cli", true)->flowTrackerConfigIs("t");
   start();
