@@ -37,7 +37,6 @@ Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(
     Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
   requireInput(inputDir, "inputDir");
   requireInput(status, "status");
-  requireInput(agentDir, "agentDir");
   requireInput(hwConfig, "hwConfig");
   requireInput(capabilities, "capabilities");
   requireInput(scheduler, "scheduler");

@@ -200,6 +200,7 @@ void ConfigSmBase::handleConfigEnabled() {
 
 void ConfigSmBase::handleStartup() {
   FT_TRACE(4, "ConfigSmBase::handleStartup");
+  requireInput(agentDir_, "agentDir");
   agentDir_->createEntity("Zamo::Dir", agentName());
   if (!ftLogDisabled()) Zamo::log(flowTrackingActiveLog(), trackingTypeString(ftrType));
   handleFtrConfig();
@@ -207,6 +208,7 @@ void ConfigSmBase::handleStartup() {
 
 void ConfigSmBase::handleShutdown(AgentBase::CAgent* agent) {
   FT_TRACE(4, "ConfigSmBase::handleShutdown");
+  requireInput(agentDir_, "agentDir");
   handleFtrConfig();
   if (configEnabled()) return;
   // The agent leaves only a directory that holds entries: its own, normally.
