@@ -126,6 +126,23 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return capabilities_;
   }
+  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir() const {
+    return ethPhyIntfStatusDir_;
+  }
+  Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir() const {
+    return ethLagIntfStatusDir_;
+  }
+  Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
+    return subIntfStatusDir_;
+  }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ipStatus_; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ip6Status_; }
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
+    return allVrfStatusLocal_;
+  }
+  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
+    return allIntfStatusDir_;
+  }
   Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return scheduler_; }
   FlowTrackingType ftrType() const { return ftrType_; }
 
