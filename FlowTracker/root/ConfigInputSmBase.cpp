@@ -39,6 +39,8 @@ Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(
   requireInput(status, "status");
   requireInput(hwConfig, "hwConfig");
   requireInput(capabilities, "capabilities");
+  requireInput(ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
+  requireInput(ethLagIntfStatusDir, "ethLagIntfStatusDir");
   requireInput(scheduler, "scheduler");
   return Zamo::create<ConfigInputSmBase>(inputDir, reqInputDir, status, agentDir, hwConfig,
                                          capabilities, ethPhyIntfStatusDir, ethLagIntfStatusDir,

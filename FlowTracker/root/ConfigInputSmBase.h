@@ -45,9 +45,9 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   using Self = ConfigInputSmBase;
   static constexpr char const* zamoTypeName = "FlowTracking::ConfigInputSmBase";
 
-  // Raises the null-argument error for a null inputDir, status, hwConfig, capabilities or
-  // scheduler, before anything is built. reqInputDir and subIntfStatusDir may be null; agentDir
-  // is needed only when the root starts or shuts down.
+  // Raises the null-argument error for a null inputDir, status, hwConfig, capabilities,
+  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built. reqInputDir
+  // and subIntfStatusDir may be null; agentDir is needed only when the root starts or shuts down.
   static Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBaseIs(
       Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
       Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
