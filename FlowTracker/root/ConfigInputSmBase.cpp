@@ -37,9 +37,10 @@ Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(
     Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
   requireInput(inputDir, "inputDir");
   requireInput(status, "status");
-  requireInput(agentDir, "agentDir");
   requireInput(hwConfig, "hwConfig");
   requireInput(capabilities, "capabilities");
+  requireInput(ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
+  requireInput(ethLagIntfStatusDir, "ethLagIntfStatusDir");
   requireInput(scheduler, "scheduler");
   return Zamo::create<ConfigInputSmBase>(inputDir, reqInputDir, status, agentDir, hwConfig,
                                          capabilities, ethPhyIntfStatusDir, ethLagIntfStatusDir,
@@ -142,7 +143,10 @@ void ConfigInputSmBase::handleReqInput() {
 void ConfigInputSmBase::handleReqInput(std::string const& name) {
   FT_TRACE(4, "ConfigInputSmBase::handleReqInput %s", name);
   if (!initialized_) return;
-  if (auto req = Pellix::ptrCast<AgentReq const>(reqInputDir_->entityPtr(name))) {
+  // Without a request directory no request exists: nothing is served.
+  Pellix::Ptr<Zamo::Entity> entry;
+  if (reqInputDir_) entry = reqInputDir_->entityPtr(name);
+  if (auto req = Pellix::ptrCast<AgentReq const>(entry)) {
     // A request replaced by another object of the same name gets a new machine.
     if (auto present = agentReqSm(name); present && !present->zamoInputsEqual(req, hwConfig_)) {
       agentReqSmDel(name);
@@ -179,7 +183,7 @@ void ConfigInputSmBase::handleConfigTask() {
 }
 
 void ConfigInputSmBase::disableConfig() {
-  if (!configSm_->isActiveConfig()) return;
+  if (!configSm_ || !configSm_->isActiveConfig()) return;
   FT_TRACE(3, "ConfigInputSmBase::disableConfig %s previously enabled is disabled",
            configSm_->config()->name());
   configSm_->isActiveConfigIs(false);

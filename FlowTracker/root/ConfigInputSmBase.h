@@ -45,8 +45,9 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   using Self = ConfigInputSmBase;
   static constexpr char const* zamoTypeName = "FlowTracking::ConfigInputSmBase";
 
-  // Raises the null-argument error for a null inputDir, status, agentDir, hwConfig,
-  // capabilities or scheduler.
+  // Raises the null-argument error for a null inputDir, status, hwConfig, capabilities,
+  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built. reqInputDir
+  // and subIntfStatusDir may be null; agentDir is needed only when the root starts or shuts down.
   static Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBaseIs(
       Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
       Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
@@ -124,6 +125,23 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_; }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return capabilities_;
+  }
+  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir() const {
+    return ethPhyIntfStatusDir_;
+  }
+  Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir() const {
+    return ethLagIntfStatusDir_;
+  }
+  Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
+    return subIntfStatusDir_;
+  }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ipStatus_; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ip6Status_; }
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
+    return allVrfStatusLocal_;
+  }
+  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
+    return allIntfStatusDir_;
   }
   Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return scheduler_; }
   FlowTrackingType ftrType() const { return ftrType_; }

@@ -42,13 +42,16 @@ Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
 namespace {
 
 // The inputs without which the root cannot work are refused before anything is built.
-template <class C, class S, class H, class K, class T>
+template <class C, class S, class H, class K, class E, class L, class T>
 C const& checkedConfig(C const& config, S const& status, H const& hwConfig, K const& capabilities,
+                       E const& ethPhyIntfStatusDir, L const& ethLagIntfStatusDir,
                        T const& scheduler) {
   requireInput(config, "config");
   requireInput(status, "status");
   requireInput(hwConfig, "hwConfig");
   requireInput(capabilities, "capabilities");
+  requireInput(ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
+  requireInput(ethLagIntfStatusDir, "ethLagIntfStatusDir");
   requireInput(scheduler, "scheduler");
   return config;
 }
@@ -67,7 +70,8 @@ ConfigSmBase::ConfigSmBase(
     Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
     Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType)
     : ftrType(ftrType),
-      config_(this, checkedConfig(config, status, hwConfig, capabilities, scheduler)),
+      config_(this, checkedConfig(config, status, hwConfig, capabilities, ethPhyIntfStatusDir,
+                                  ethLagIntfStatusDir, scheduler)),
       hwConfig_(this, hwConfig),
       capabilities_(this, capabilities),
       ethPhyIntfStatusDir_(this, ethPhyIntfStatusDir),
@@ -200,6 +204,7 @@ void ConfigSmBase::handleConfigEnabled() {
 
 void ConfigSmBase::handleStartup() {
   FT_TRACE(4, "ConfigSmBase::handleStartup");
+  requireInput(agentDir_, "agentDir");
   agentDir_->createEntity("Zamo::Dir", agentName());
   if (!ftLogDisabled()) Zamo::log(flowTrackingActiveLog(), trackingTypeString(ftrType));
   handleFtrConfig();
@@ -207,6 +212,7 @@ void ConfigSmBase::handleStartup() {
 
 void ConfigSmBase::handleShutdown(AgentBase::CAgent* agent) {
   FT_TRACE(4, "ConfigSmBase::handleShutdown");
+  requireInput(agentDir_, "agentDir");
   handleFtrConfig();
   if (configEnabled()) return;
   // The agent leaves only a directory that holds entries: its own, normally.

@@ -78,8 +78,9 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   ZAMO_CHILDREN(Pakto::IntfId, SubIntfStatusSm, subIntfStatusSm);
 
  public:
-  // Raises the null-argument error for a null config, status, hwConfig, capabilities or
-  // scheduler.
+  // Raises the null-argument error for a null config, status, hwConfig, capabilities,
+  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built. The other
+  // inputs may be null; agentDir is needed only by handleStartup() and handleShutdown().
   static Pellix::Ptr<ConfigSmBase> ConfigSmBaseIs(
       Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
       Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
@@ -107,7 +108,8 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
                Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
   ~ConfigSmBase() override;
 
-  // Agent entry points.
+  // Agent entry points. Both raise the null-argument error, before anything is written, when
+  // the root was built without agentDir.
   void handleStartup();
   void handleShutdown(AgentBase::CAgent* agent);
 

@@ -49,6 +49,7 @@ Pellix::Ptr<FgConfigSm> FgConfigSm::FgConfigSmIs(
     Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
     Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
+  requireInput(groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
   return Zamo::create<FgConfigSm>(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
                                   groupTypeOffsetAndSuffix);
 }

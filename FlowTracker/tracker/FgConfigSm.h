@@ -48,8 +48,8 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
  public:
   // Builds the machine, which makes the flow group's hardware flow groups and runs its group
   // commit, then switches its notifications on. `configSm` is not counted and must outlive the
-  // machine; `fgConfig` and `groupTypeOffsetAndSuffix` must not be null. An exception from the
-  // initial pass leaves no subscription behind.
+  // machine. Raises the null-argument error for a null `groupTypeOffsetAndSuffix`, before
+  // anything is written. An exception from the initial pass leaves no subscription behind.
   static Pellix::Ptr<FgConfigSm> FgConfigSmIs(
       Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,

@@ -14,6 +14,8 @@ Pellix::Ptr<FtConfigSm> FtConfigSm::FtConfigSmIs(
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
     Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
     FlowTrackingType ftrType) {
+  requireInput(ftStatus, "ftStatus");
+  requireInput(hwFtConfig, "hwFtConfig");
   requireInput(configSm, "configSm");
   requireInput(groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
   return Zamo::create<FtConfigSm>(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,

@@ -45,9 +45,9 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
 
  public:
   // Builds the machine, which writes the tracker's settings and builds its children, then
-  // switches notifications on. Raises the null-argument error for a null `configSm` or
-  // `groupTypeOffsetAndSuffix`. An exception from a child's find-or-create leaves no
-  // subscription behind and propagates.
+  // switches notifications on. Raises the null-argument error for a null `ftStatus`,
+  // `hwFtConfig`, `configSm` or `groupTypeOffsetAndSuffix`, before anything is written. An
+  // exception from a child's find-or-create leaves no subscription behind and propagates.
   static Pellix::Ptr<FtConfigSm> FtConfigSmIs(
       Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,

@@ -95,17 +95,13 @@ class ExampleInput : public ConfigInputSmBase {
       : ConfigInputSmBase(sw.inputDir, sw.reqDir, sw.status, sw.agentDir, sw.hwConfig,
                           sw.capabilities, sw.ethDir, sw.lagDir, sw.subDir, sw.ipStatus,
                           sw.ip6Status, sw.vrfStatus, sw.allIntfDir, scheduler,
-                          flowTrackingSampled),
-        sw_(sw) {}
+                          flowTrackingSampled) {}
   void createConfigSm(Pellix::Ptr<Config const> config) override {
-    configSmIs(Zamo::create<ExampleRoot>(config, status(), agentDir(), hwConfig(), capabilities(),
-                                         sw_.ethDir, sw_.lagDir, sw_.subDir, sw_.ipStatus,
-                                         sw_.ip6Status, sw_.vrfStatus, sw_.allIntfDir, scheduler(),
-                                         ftrType()));
+    configSmIs(Zamo::create<ExampleRoot>(
+        config, status(), agentDir(), hwConfig(), capabilities(), ethPhyIntfStatusDir(),
+        ethLagIntfStatusDir(), subIntfStatusDir(), ipStatus(), ip6Status(), allVrfStatusLocal(),
+        allIntfStatusDir(), scheduler(), ftrType()));
   }
-
- private:
-  Switch const& sw_;
 };
 
 // Prints each step and what it changed, and ends the run when an expected state is missing.

@@ -79,6 +79,20 @@ TEST_F(Input, AnEnabledCliLaterOnlyDisablesTheRootOnce) {
   EXPECT_EQ(hwTrackers().size(), 1u);
 }
 
+TEST_F(Input, WithoutRequestDirectoryOrRootTheOperationsChangeNothing) {
+  candidate("cli", true);
+  input = FlowTracking::configInputSmBaseFactory(
+      inputDir, nullptr, status, agentDir, hwConfig, capabilities, ethDir, lagDir, subDir, ipStatus,
+      ip6Status, vrfStatus, allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
+  input->disableConfig();
+  input->handleInitializedBase();
+  input->handleReqInput("r");
+  EXPECT_FALSE(input->agentReqSm("r"));
+  drain();
+  ASSERT_EQ(rootConfig(), "cli");
+  EXPECT_TRUE(input->configSm()->isActiveConfig());
+}
+
 TEST_F(Input, TheRootStaysWhenItsConfigurationLeavesTheDirectory) {
   candidate("cli", true)->flowTrackerConfigIs("t");
   start();
@@ -126,22 +140,26 @@ class AgentInput : public FlowTracking::ConfigInputSmBase {
   using ConfigInputSmBase::ConfigInputSmBase;
   void createConfigSm(Pellix::Ptr<FlowTracking::Config const> config) override {
     built.push_back(config->name());
-    configSmIs(Zamo::create<AgentRoot>(config, status(), agentDir(), hwConfig(), capabilities(),
-                                       ethDir, lagDir, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       scheduler(), ftrType()));
+    configSmIs(Zamo::create<AgentRoot>(
+        config, status(), agentDir(), hwConfig(), capabilities(), ethPhyIntfStatusDir(),
+        ethLagIntfStatusDir(), subIntfStatusDir(), ipStatus(), ip6Status(), allVrfStatusLocal(),
+        allIntfStatusDir(), scheduler(), ftrType()));
   }
   std::vector<std::string> built;
-  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> ethDir;
-  Pellix::Ptr<Interface::EthLagIntfStatusDir const> lagDir;
 };
 
 TEST_F(Input, DerivedInputMachineBuildsItsOwnRootOnce) {
-  candidate("x", true);
+  // The root gets every input handed on: a running sub-interface reaches the hardware.
+  auto x = candidate("x", true);
+  x->flowTrackerConfigIs("t");
+  Pakto::IntfId const sub("Ethernet1.1");
+  auto st = subDir->intfStatusIs(sub);
+  st->linkStatusIs(Interface::linkStatusUp);
+  st->forwardingModelIs(Interface::intfForwardingModelRouted);
+  x->flowTrackerIntfConfigIs(sub, "t", FlowTracking::sampleModeSampled);
   auto agent = Zamo::create<AgentInput>(inputDir, reqDir, status, agentDir, hwConfig, capabilities,
                                         ethDir, lagDir, subDir, ipStatus, ip6Status, vrfStatus,
                                         allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
-  agent->ethDir = ethDir;
-  agent->lagDir = lagDir;
   agent->handleInitializedBase();
   drain();
   candidate("y", true);
@@ -149,6 +167,7 @@ TEST_F(Input, DerivedInputMachineBuildsItsOwnRootOnce) {
   EXPECT_EQ(agent->built, (std::vector<std::string>{"x"}));
   agent->configSm()->handleStartup();
   EXPECT_TRUE(agentDir->entityPtr("agent"));
+  EXPECT_TRUE(hwConfig->hwIntfFtConfig(sub));
 }
 
 }  // namespace

@@ -137,6 +137,20 @@ TEST_F(Root, NullRequiredInputRaisesBeforeAnythingIsWritten) {
   EXPECT_FALSE(config->publisher().hasSubscribers());
 }
 
+TEST_F(Root, WithoutAgentDirStartupAndShutdownRaiseBeforeAnythingIsWritten) {
+  config->enabledIs(true);
+  config->sampleRateIs(7);
+  tracker("t1");
+  auto root = FlowTracking::configSmBaseFactory(
+      config, status, nullptr, hwConfig, capabilities, ethDir, lagDir, subDir, ipStatus, ip6Status,
+      vrfStatus, allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
+  EXPECT_THROW(root->handleStartup(), Zamo::NullPointerException);
+  EXPECT_THROW(root->handleShutdown(nullptr), Zamo::NullPointerException);
+  EXPECT_THAT(log.take(), IsEmpty());
+  EXPECT_EQ(hwConfig->sampleRate(), 0u);
+  EXPECT_THAT(hwTrackers(), IsEmpty());
+}
+
 TEST_F(Root, DestroyingTheRootLeavesTheHardwareTrackers) {
   config->enabledIs(true);
   tracker("t1");
