@@ -90,6 +90,19 @@ TEST_F(Resolution, SecondFamilyJoinsAtTheLimitAndLosingOneKeepsTheSlot) {
   log.take();
 }
 
+TEST_F(Resolution, WhileOneFamilyIsResolvedEachShowsWhereItStands) {
+  capabilities->maxExportersPerTrackerIs(1);
+  ready("e1", true, false);  // the IPv4 collector answers first
+  EXPECT_EQ(reason("e1", Pakto::ipv4), 0x20u);
+  EXPECT_EQ(reason("e1", Pakto::ipv6), 0x04u);  // no collector yet; not the limit
+  configs.back()->collectorHostAndPortIs("v6", Pakto::HostAndPort("v6", 2055));
+  resolve("v6", {}, {"2001:db8::99"});
+  ASSERT_TRUE(hw("e1")->exporter6Resolved());
+  EXPECT_EQ(reason("e1", Pakto::ipv4), 0x20u);
+  EXPECT_EQ(reason("e1", Pakto::ipv6), 0x20u);
+  log.take();
+}
+
 TEST_F(Resolution, SflowCollectorConfigResolvesWithoutAddresses) {
   auto e = exporterConfig("e1");
   e->useSflowCollectorConfigIs(true);
