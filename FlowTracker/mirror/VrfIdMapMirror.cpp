@@ -18,7 +18,7 @@ std::optional<VrfEntry> VrfIdToNameAccess::read(Status const& src, VrfId const& 
   try {
     bool found = true;
     table.lookup(key, found, entry);
-    if (!found) entry = table.alloc().type_default();
+    if (!found) return std::nullopt;  // a clean read: the key is gone
   } catch (Pellix::CorruptionDetectedException const& e) {
     table.doCorruptionDetected(e.what());
     entry = table.alloc().type_default();
