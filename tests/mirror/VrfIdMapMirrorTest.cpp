@@ -103,6 +103,16 @@ TEST_F(VrfIdMapMirror, CorruptReadsNeverRemoveOrMisplaceAnEntry) {
   EXPECT_EQ(seen.records.back().updateType(), 1002u);
   EXPECT_EQ(seen.records.back().vrfIdToNameKey(), VrfId(9));
   EXPECT_FALSE(dst->vrfIdToNameTable().contains(VrfId(9)));
+
+  // An Add is stored under its entry's own id, whatever key the record names; only the default
+  // entry standing in for another key is refused.
+  StatusSyncInfo add;
+  add.updateTypeIs(1001);
+  add.vrfIdToNameIs(VrfEntry(VrfId(5), "five"));
+  add.vrfIdToNameKeyIs(VrfId(7));
+  holder->syncInfoIs(add);
+  EXPECT_EQ(dst->vrfIdToName(VrfId(5)).name(), "five");
+  EXPECT_FALSE(dst->vrfIdToNameTable().contains(VrfId(7)));
 }
 
 TEST(VrfEntry, NamesUpToTheCapacityAreCopiedWhole) {
