@@ -288,7 +288,7 @@ class PELLIX_EXPORT ExpConfigSm : public Zamo::PtrInterface {
   template <class F>
   std::uint32_t familyReasons() const;
   template <class F>
-  void replaceStaleFamilyResolved();
+  void setFamilyReasonWhileResolved();
   template <class F>
   bool isValidFamilyAddr() const;
   template <class F>

@@ -90,13 +90,13 @@ std::uint32_t ExpConfigSm::familyReasons() const {
   return reason;
 }
 
-// A family that lost its resolution while the other kept it still shows familyResolved; it
-// gets its own reasons instead. The limit is not one of them: the exporter holds its slot.
+// While the exporter is resolved on some family, each family shows where it stands now, not
+// what an earlier pass left: a resolved one familyResolved, an unresolved one its own reasons.
+// The limit is not one of them: the exporter holds its slot.
 template <class F>
-void ExpConfigSm::replaceStaleFamilyResolved() {
-  auto const* present = expStatus_->inactiveReasonAll().find(F::family);
-  if (!present || !present->has(familyResolved)) return;
-  expStatus_->inactiveReasonIs(F::family, ExporterInactiveReason(familyReasons<F>()));
+void ExpConfigSm::setFamilyReasonWhileResolved() {
+  std::uint32_t const reason = F::resolved(*hwExpConfig_) ? familyResolved : familyReasons<F>();
+  expStatus_->inactiveReasonIs(F::family, ExporterInactiveReason(reason));
 }
 
 void ExpConfigSm::setExporterInactiveReason() {
@@ -105,14 +105,9 @@ void ExpConfigSm::setExporterInactiveReason() {
       hwExpConfig_->exportFormat() == exportFormatUnknown ? invalidExportFormat : 0u;
   bool const resolved4 = hwExpConfig_->exporter4Resolved();
   bool const resolved6 = hwExpConfig_->exporter6Resolved();
-  if (resolved4) {
-    expStatus_->inactiveReasonIs(Pakto::ipv4, ExporterInactiveReason(familyResolved));
-    if (!resolved6) replaceStaleFamilyResolved<Ipv6>();
-    return;
-  }
-  if (resolved6) {
-    expStatus_->inactiveReasonIs(Pakto::ipv6, ExporterInactiveReason(familyResolved));
-    replaceStaleFamilyResolved<Ipv4>();
+  if (resolved4 || resolved6) {
+    setFamilyReasonWhileResolved<Ipv4>();
+    setFamilyReasonWhileResolved<Ipv6>();
     return;
   }
   std::uint32_t const limit = resolvedExporterCount() >= capabilities_->maxExportersPerTracker()

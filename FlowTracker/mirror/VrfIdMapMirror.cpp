@@ -18,7 +18,7 @@ std::optional<VrfEntry> VrfIdToNameAccess::read(Status const& src, VrfId const& 
   try {
     bool found = true;
     table.lookup(key, found, entry);
-    if (!found) entry = table.alloc().type_default();
+    if (!found) return std::nullopt;  // a clean read: the key is gone
   } catch (Pellix::CorruptionDetectedException const& e) {
     table.doCorruptionDetected(e.what());
     entry = table.alloc().type_default();
@@ -28,8 +28,8 @@ std::optional<VrfEntry> VrfIdToNameAccess::read(Status const& src, VrfId const& 
 
 bool VrfIdToNameAccess::add(Status& dst, VrfId const& key, VrfEntry const& entry) {
   // The default entry that a corrupt read yields belongs to no key: it must not take another
-  // key's place in the copy.
-  if (!(entry.vrfId() == key)) return false;
+  // key's place in the copy. Any other entry is stored under its own VRF id.
+  if (entry.vrfId() == VrfId(VrfId::invalidVrfId) && !(key == entry.vrfId())) return false;
   dst.vrfIdToNameIs(entry);
   return true;
 }

@@ -5,10 +5,10 @@
 //
 // The table can be found corrupt by any read. The source machine reports each such read to the
 // table and still sends a record for the key: a presence test that fails counts as present (only
-// a read that cleanly finds the key absent sends a Del), and a failed value read sends the
-// table's default entry, which the copy does not store in place of another key's entry. A failed
-// step of the initial walk ends the walk; the entries it did not reach follow with their next
-// change.
+// a read that cleanly finds the key absent, the presence test or the value read after it, sends a
+// Del), and a failed value read sends the table's default entry, which the copy does not store in
+// place of another key's entry. Every other entry is stored under its own VRF id. A failed step
+// of the initial walk ends the walk; the entries it did not reach follow with their next change.
 
 #include <cstdint>
 #include <optional>

@@ -308,8 +308,12 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   using hwConfigDispatch =
       Zamo::Dispatch<Zamo::On<HwFlowTracking::Config::hwFtConfigAttr, &Self::handleFlowTracker>>;
 
+  // The Ethernet-phy directory's entries, handled by the kind of their id: an Ethernet id by
+  // handleEthIntfStatus, any other as handleIntfStatus routes it.
+  void handleEthPhyIntfStatus(Pakto::IntfId const& intfId);
+
   using ethPhyIntfStatusDirDispatch = Zamo::Dispatch<
-      Zamo::On<Interface::AllEthPhyIntfStatusDir::intfStatusAttr, &Self::handleEthIntfStatus>>;
+      Zamo::On<Interface::AllEthPhyIntfStatusDir::intfStatusAttr, &Self::handleEthPhyIntfStatus>>;
   using ethLagIntfStatusDirDispatch = Zamo::Dispatch<
       Zamo::On<Interface::EthLagIntfStatusDir::intfStatusAttr, &Self::handleLagIntfStatus>>;
   using subIntfStatusDirDispatch = Zamo::Dispatch<

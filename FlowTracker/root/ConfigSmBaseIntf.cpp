@@ -278,6 +278,16 @@ void ConfigSmBase::handleEthIntfStatus(Pakto::IntfId const& intfId) {
   handleKind<EthKind>(*this, intfId);
 }
 
+// The Ethernet-phy directory may hold entries under ids of other kinds. Those go where the
+// binding path sends them, so that the machine one run makes is the one the next run removes.
+void ConfigSmBase::handleEthPhyIntfStatus(Pakto::IntfId const& intfId) {
+  if (Pakto::EthIntfId::isEthIntfId(intfId)) {
+    handleEthIntfStatus(intfId);
+  } else {
+    handleIntfStatus(intfId);
+  }
+}
+
 void ConfigSmBase::handleSubIntfStatus(Pakto::IntfId const& intfId) {
   if (!subIntfStatusDir_) {
     FT_TRACE(3, "Ignoring unsupported sub-interface %s for flow tracker", intfId);

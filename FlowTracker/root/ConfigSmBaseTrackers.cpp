@@ -89,6 +89,7 @@ void ConfigSmBase::handleFlowTrackerConfig() {
   if (limit < hwConfig_->hwFtConfigAll().size()) {
     for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
       if (hwConfig_->hwFtConfigAll().size() <= limit) break;
+      if (!hwConfig_->hwFtConfig(name)) continue;  // an agent's hook took it already
       FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
       if (auto ftStatus = status_->ftStatus(name)) {
         ftStatus->activeIs(false);
@@ -97,6 +98,7 @@ void ConfigSmBase::handleFlowTrackerConfig() {
         ftStatus->expStatusDelAll();
       }
       deleteHwFtConfig(name);
+      handleSwExport(name, false);
       ftConfigSmDel(name);
     }
   }

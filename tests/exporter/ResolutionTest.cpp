@@ -90,6 +90,19 @@ TEST_F(Resolution, SecondFamilyJoinsAtTheLimitAndLosingOneKeepsTheSlot) {
   log.take();
 }
 
+TEST_F(Resolution, WhileOneFamilyIsResolvedEachShowsWhereItStands) {
+  capabilities->maxExportersPerTrackerIs(1);
+  ready("e1", true, false);  // the IPv4 collector answers first
+  EXPECT_EQ(reason("e1", Pakto::ipv4), 0x20u);
+  EXPECT_EQ(reason("e1", Pakto::ipv6), 0x04u);  // no collector yet; not the limit
+  configs.back()->collectorHostAndPortIs("v6", Pakto::HostAndPort("v6", 2055));
+  resolve("v6", {}, {"2001:db8::99"});
+  ASSERT_TRUE(hw("e1")->exporter6Resolved());
+  EXPECT_EQ(reason("e1", Pakto::ipv4), 0x20u);
+  EXPECT_EQ(reason("e1", Pakto::ipv6), 0x20u);
+  log.take();
+}
+
 TEST_F(Resolution, SflowCollectorConfigResolvesWithoutAddresses) {
   auto e = exporterConfig("e1");
   e->useSflowCollectorConfigIs(true);
@@ -189,32 +202,42 @@ TEST_F(Resolution, DefaultVrfIsAlwaysUsableOthersNeedStatusAndSupport) {
 }
 
 TEST_F(Resolution, OneFamilyMovesToAnotherVrf) {
-  // IPv4 and IPv6 of the interface have layer-3 statuses of their own.
-  Pakto::IntfId const id("Eth1");
-  auto l3v4 = Zamo::make<L3::Intf::Status>(id);
-  ipStatus->ipIntfStatusIs(id, l3v4)->addrIs(Pakto::IpAddr("10.0.0.1"));
-  Pakto::Ip6AddrWithMask const a6("2001:db8::1/64");
-  ip6Status->intfIs(id)->addrIs(a6, Ip6::AddressInfo(a6));
-  auto e = exporterConfig("e1");
-  e->localIntfIs("Eth1");
-  e->collectorHostAndPortIs("c4", Pakto::HostAndPort("c4", 1));
-  e->collectorHostAndPortIs("c6", Pakto::HostAndPort("c6", 1));
   resolve("c4", {"192.0.2.1"});
   resolve("c6", {}, {"2001:db8::6"});
-  machine("e1", e);
-  ASSERT_TRUE(hw("e1")->exporter4Resolved());
-  ASSERT_TRUE(hw("e1")->exporter6Resolved());
-  drain();
+  for (Pakto::AddressFamily const moving : {Pakto::ipv4, Pakto::ipv6}) {
+    std::string const n = moving == Pakto::ipv4 ? "4" : "6";
+    SCOPED_TRACE("IPv" + n + " moves");
+    // IPv4 and IPv6 of the interface have layer-3 statuses of their own.
+    Pakto::IntfId const id("Eth" + n);
+    auto const l3v4 = Zamo::make<L3::Intf::Status>(id);
+    auto const l3v6 = Zamo::make<L3::Intf::Status>(id);
+    ipStatus->ipIntfStatusIs(id, l3v4)->addrIs(Pakto::IpAddr("10.0.0.1"));
+    Pakto::Ip6AddrWithMask const a6("2001:db8::1/64");
+    ip6Status->intfIs(id, l3v6)->addrIs(a6, Ip6::AddressInfo(a6));
+    std::string const name = "e" + n;
+    auto e = exporterConfig(name);
+    e->localIntfIs(id.stringValue());
+    e->collectorHostAndPortIs("c4", Pakto::HostAndPort("c4", 1));
+    e->collectorHostAndPortIs("c6", Pakto::HostAndPort("c6", 1));
+    machine(name, e);
+    ASSERT_TRUE(hw(name)->exporter4Resolved());
+    ASSERT_TRUE(hw(name)->exporter6Resolved());
+    drain();
 
-  l3v4->vrfNameIs(L3::VrfName("red"));
-  EXPECT_FALSE(hw("e1")->exporter4Resolved());
-  EXPECT_TRUE(hw("e1")->exporter6Resolved());
-  EXPECT_THAT(names(hwFt->resolvedExporterAll()), ElementsAre("e1"));
-  EXPECT_EQ(hw("e1")->vrfName(), L3::VrfName("red"));
-  EXPECT_EQ(reason("e1", Pakto::ipv4), 0x08u);
-  capabilities->nonDefaultVrfSupportedIs(true);
-  vrfStatus->vrfIs(L3::VrfName("red"))->stateIs(Ip::vrfStateActive);  // now watched
-  EXPECT_TRUE(hw("e1")->exporter4Resolved());
+    bool const v4moves = moving == Pakto::ipv4;
+    L3::VrfName const red("red" + n);
+    (v4moves ? l3v4 : l3v6)->vrfNameIs(red);
+    EXPECT_EQ(hw(name)->exporter4Resolved(), !v4moves);
+    EXPECT_EQ(hw(name)->exporter6Resolved(), v4moves);
+    EXPECT_TRUE(hwFt->resolvedExporterAll().contains(name));
+    EXPECT_EQ(hw(name)->vrfName(), red);
+    EXPECT_EQ(reason(name, moving), 0x08u);
+    EXPECT_EQ(reason(name, v4moves ? Pakto::ipv6 : Pakto::ipv4), 0x20u);
+    capabilities->nonDefaultVrfSupportedIs(true);
+    vrfStatus->vrfIs(red)->stateIs(Ip::vrfStateActive);  // now watched
+    EXPECT_TRUE(hw(name)->exporter4Resolved());
+    EXPECT_TRUE(hw(name)->exporter6Resolved());
+  }
   log.take();
 }
 

@@ -70,6 +70,18 @@ TEST_F(IntfDirectory, AnInterfaceQualifiesThroughAnAdmittedTrackerInEitherDirect
   EXPECT_THAT(log.take(), IsEmpty());
 }
 
+TEST_F(IntfDirectory, EthernetDirectoryEntriesOfOtherKindsGoWhereTheirKindSends) {
+  start();
+  for (auto n : {"Vlan5", "Ethernet1.5"}) {
+    bind(n, "t1");
+    eth(n);
+    EXPECT_FALSE(root->ethIntfStatusSm(id(n))) << n;
+    EXPECT_EQ(ingressOf(n), "") << n;
+  }
+  EXPECT_FALSE(root->subIntfStatusSm(id("Ethernet1.5")));  // it has no sub-interface status
+  EXPECT_THAT(log.take(), IsEmpty());
+}
+
 TEST_F(IntfDirectory, DisablingCleansEveryMachineUpOnceAndEnablingBringsThemBack) {
   eth("Ethernet1");
   bind("Ethernet1", "t1");

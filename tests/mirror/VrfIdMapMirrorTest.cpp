@@ -91,12 +91,28 @@ TEST_F(VrfIdMapMirror, CorruptReadsNeverRemoveOrMisplaceAnEntry) {
   EXPECT_EQ(seen.records.back().updateType(), 1001u);
   EXPECT_EQ(dst->vrfIdToName(VrfId(9)).name(), "nueve");
 
-  // A clean read that finds the key absent removes it.
-  src->vrfIdToNameTable().corruptionCheckIs(nullptr);
+  // The presence test fails, but the value read finds the key cleanly gone: it is removed.
+  auto& table = src->vrfIdToNameTable();
+  table.corruptionCheckIs([&table, failed = false](Brisko::Read) mutable {
+    if (failed || table.contains(VrfId(9))) return false;  // the first read once it is gone
+    return failed = true;
+  });
+  auto const reports = table.corruptionReports();
   src->vrfIdToNameDel(VrfId(9));
+  EXPECT_EQ(table.corruptionReports(), reports + 1);
   EXPECT_EQ(seen.records.back().updateType(), 1002u);
   EXPECT_EQ(seen.records.back().vrfIdToNameKey(), VrfId(9));
   EXPECT_FALSE(dst->vrfIdToNameTable().contains(VrfId(9)));
+
+  // An Add is stored under its entry's own id, whatever key the record names; only the default
+  // entry standing in for another key is refused.
+  StatusSyncInfo add;
+  add.updateTypeIs(1001);
+  add.vrfIdToNameIs(VrfEntry(VrfId(5), "five"));
+  add.vrfIdToNameKeyIs(VrfId(7));
+  holder->syncInfoIs(add);
+  EXPECT_EQ(dst->vrfIdToName(VrfId(5)).name(), "five");
+  EXPECT_FALSE(dst->vrfIdToNameTable().contains(VrfId(7)));
 }
 
 TEST(VrfEntry, NamesUpToTheCapacityAreCopiedWhole) {

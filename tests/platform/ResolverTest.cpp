@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -229,13 +230,14 @@ class SilentServer {
 };
 
 // A name server on 127.0.0.1 that knows only what the test gives it: the names of --local=/test/
-// and a hosts file that it reads again on SIGHUP.
+// and a hosts file that it reads again on SIGHUP. It logs every query it takes.
 class Dnsmasq {
  public:
   explicit Dnsmasq(std::vector<std::string> records) : records_(std::move(records)) {
     char tmpl[] = "/tmp/resolver-test-XXXXXX";
     dir_ = mkdtemp(tmpl);
     hosts_ = dir_ + "/hosts";
+    log_ = dir_ + "/log";
     port_ = freePort();
   }
   ~Dnsmasq() {
@@ -260,7 +262,8 @@ class Dnsmasq {
                                      "--no-hosts",
                                      "--local=/test/",
                                      "--local-ttl=1",
-                                     "--log-facility=-",
+                                     "--log-queries",
+                                     "--log-facility=" + log_,
                                      "--addn-hosts=" + hosts_};
     args.insert(args.end(), records_.begin(), records_.end());
     pid_ = fork();
@@ -278,6 +281,15 @@ class Dnsmasq {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "dnsmasq did not start";
       ASSERT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "dnsmasq exited";
     }
+  }
+
+  // How many IPv4 address queries for `name` have reached it.
+  int queries(std::string const& name) const {
+    std::ifstream in(log_);
+    std::string const asked = " query[A] " + name + " from ";
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(asked) != std::string::npos;
+    return n;
   }
 
   void stop() {
@@ -327,6 +339,7 @@ class Dnsmasq {
   std::vector<std::string> records_;
   std::string dir_;
   std::string hosts_;
+  std::string log_;
   unsigned port_ = 0;
   pid_t pid_ = -1;
 };
@@ -363,6 +376,7 @@ class ResolverOnLoop : public ::testing::Test {
   }
 
   Dnsmasq dns{{"--host-record=both.test,10.0.0.2,2001:db8::2", "--host-record=six.test,2001:db8::3",
+               "--host-record=hour.test,10.0.0.4,3600", "--host-record=zero.test,10.0.0.5,0",
                "--txt-record=nodata.test,text"}};
   Pellix::Ptr<Vumo::EventLoop> loop = Zamo::make<Vumo::EventLoop>();
   Pellix::Ptr<ResolutionRecordDir> records = Zamo::create<ResolutionRecordDir>("record");
@@ -377,19 +391,38 @@ TEST_F(ResolverOnLoop, AnswersFromTheNameServer) {
   struct Case {
     std::string name;
     std::string state;
+    bool refreshed;  // an answer, asked again within the refresh bounds whatever its TTL
   };
   std::vector<Case> const cases = {
-      {"four.test", "valid 10.1.2.3"},   {"both.test", "valid 10.0.0.2 2001:db8::2"},
-      {"six.test", "valid 2001:db8::3"}, {"nodata.test", "invalid -5"},
-      {"unknown.test", "invalid -2"},
+      {"four.test", "valid 10.1.2.3", true},
+      {"both.test", "valid 10.0.0.2 2001:db8::2", true},
+      {"six.test", "valid 2001:db8::3", true},
+      {"hour.test", "valid 10.0.0.4", true},  // a TTL above the longest bound
+      {"zero.test", "valid 10.0.0.5", true},  // a TTL below the shortest bound
+      {"nodata.test", "invalid -5", false},
+      {"unknown.test", "invalid -2", false},
   };
   for (auto const& c : cases) requests->requestIs(c.name, 1);
   for (auto const& c : cases)
     EXPECT_TRUE(stateIs(c.name, c.state)) << c.name << ": " << state(c.name);
 
-  // Refreshes and retries that bring the same answers write nothing.
+  // Each answer is asked again, whatever its TTL: an hour is cut to the longest bound (200 ms)
+  // and none is raised to the shortest (100 ms), so that no name is asked more than a handful of
+  // times while each is asked twice. Refreshes and retries that bring the same answers write
+  // nothing.
+  std::map<std::string, int> asked;
+  for (auto const& c : cases) asked[c.name] = dns.queries(c.name);
   auto const before = watcher->log.size();
-  runFor(600ms);
+  EXPECT_TRUE(runUntil([&] {
+    return std::all_of(cases.begin(), cases.end(), [&](Case const& c) {
+      return !c.refreshed || dns.queries(c.name) >= asked[c.name] + 2;
+    });
+  }));
+  for (auto const& c : cases) {
+    if (c.refreshed) {
+      EXPECT_LE(dns.queries(c.name) - asked[c.name], 12) << c.name;
+    }
+  }
   EXPECT_EQ(watcher->log.size(), before);
 }
 

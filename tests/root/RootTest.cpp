@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "platform/entity/Reflection.h"
 #include "tests/support/FlowTrackerFixture.h"
 
@@ -54,7 +56,9 @@ class RecordingRoot : public FlowTracking::ConfigSmBase {
   void handleMinSamplesBeforeHwOffload() override { calls.push_back("minSamples"); }
   void handleSwExport(std::string const& name, bool on) override {
     calls.push_back("swExport " + name + (on ? " on" : " off"));
+    if (onSwExport) onSwExport(name, on);
   }
+  std::function<void(std::string const&, bool)> onSwExport;
   void handleFlowTracker(std::string const& name) override { calls.push_back("tracker " + name); }
   void handleFlowTrackerIntfConfig() override { calls.push_back("intf"); }
   void handleFlowTrackerEgressIntfConfig() override { calls.push_back("egressIntf"); }
@@ -83,6 +87,48 @@ TEST_F(Root, DerivedRootGetsEveryHookInOrder) {
                                        "egressIntf", "flush"));
   EXPECT_FALSE(agentDir->entityPtr("recorder"));
   EXPECT_THAT(hwTrackers(), IsEmpty());
+}
+
+TEST_F(Root, TrackerDroppedForALoweredLimitHearsSoftwareExportOff) {
+  config->enabledIs(true);
+  config->swExportIs(true);
+  capabilities->swExportSupportedIs(true);
+  for (auto n : {"a", "b", "c"}) tracker(n);
+  auto root = Zamo::create<RecordingRoot>(config, status, agentDir, hwConfig, capabilities, ethDir,
+                                          lagDir, subDir, ipStatus, ip6Status, vrfStatus,
+                                          allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
+  root->handleStartup();
+  capabilities->maxFlowTrackersIs(1);
+  root->handleFtrConfig();
+  ASSERT_EQ(hwTrackers().size(), 1u);
+  // The hook's last word about each tracker matches whether it still has hardware.
+  for (auto n : {"a", "b", "c"}) {
+    std::string last;
+    for (auto const& c : root->calls) {
+      if (c.rfind(std::string("swExport ") + n + " ", 0) == 0) last = c;
+    }
+    bool const kept = hwConfig->hwFtConfig(n) != nullptr;
+    EXPECT_EQ(last, std::string("swExport ") + n + (kept ? " on" : " off"));
+  }
+
+  // The agent removes the next tracker from inside the hook: the drops go on without it.
+  tracker("d");
+  tracker("e");
+  capabilities->maxFlowTrackersIs(4);
+  root->handleFtrConfig();
+  ASSERT_EQ(hwTrackers().size(), 4u);
+  capabilities->maxFlowTrackersIs(1);
+  bool removed = false;
+  root->onSwExport = [&](std::string const& name, bool on) {
+    if (on || removed) return;
+    removed = true;
+    auto const rest = hwTrackers();
+    ASSERT_FALSE(rest.empty()) << name;
+    config->flowTrackerConfigDel(rest.front());
+  };
+  root->handleFtrConfig();
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(hwTrackers().size(), 1u);
 }
 
 TEST_F(Root, GlobalSettingsFollowConfigurationAndCapabilities) {

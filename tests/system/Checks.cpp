@@ -241,6 +241,12 @@ class Checker {
           fail("exporter {}/{}: IPv4 reason resolved without the flag", ftName, name);
         if ((reasonBits(*s, Pakto::ipv6) & FlowTracking::familyResolved) && !x->exporter6Resolved())
           fail("exporter {}/{}: IPv6 reason resolved without the flag", ftName, name);
+        if (x->exporter4Resolved() && reasonBits(*s, Pakto::ipv4) != FlowTracking::familyResolved)
+          fail("exporter {}/{}: IPv4 resolved with reason {}", ftName, name,
+               reasonBits(*s, Pakto::ipv4));
+        if (x->exporter6Resolved() && reasonBits(*s, Pakto::ipv6) != FlowTracking::familyResolved)
+          fail("exporter {}/{}: IPv6 resolved with reason {}", ftName, name,
+               reasonBits(*s, Pakto::ipv6));
       }
       collectors(ftName, name, e, *x);
     }
