@@ -23,29 +23,8 @@ void NestedSm_Config::handleConfigChange() {
   if (owner_ && owner_->configTask()) owner_->scheduleConfigTask();
 }
 
-Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(
-    Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
-    Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
-    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
-  requireInput(inputDir, "inputDir");
-  requireInput(status, "status");
-  requireInput(hwConfig, "hwConfig");
-  requireInput(capabilities, "capabilities");
-  requireInput(ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
-  requireInput(ethLagIntfStatusDir, "ethLagIntfStatusDir");
-  requireInput(scheduler, "scheduler");
-  return Zamo::create<ConfigInputSmBase>(inputDir, reqInputDir, status, agentDir, hwConfig,
-                                         capabilities, ethPhyIntfStatusDir, ethLagIntfStatusDir,
-                                         subIntfStatusDir, ipStatus, ip6Status, allVrfStatusLocal,
-                                         allIntfStatusDir, scheduler, ftrType);
+Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(Inputs const& in) {
+  return Zamo::create<ConfigInputSmBase>(in);
 }
 
 Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
@@ -66,34 +45,18 @@ Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
       allIntfStatusDir, scheduler, ftrType);
 }
 
-ConfigInputSmBase::ConfigInputSmBase(
-    Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
-    Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
-    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType)
-    : reqInputDir_(this, reqInputDir),
-      status_(status),
-      agentDir_(agentDir),
-      hwConfig_(hwConfig),
-      capabilities_(capabilities),
-      ethPhyIntfStatusDir_(ethPhyIntfStatusDir),
-      ethLagIntfStatusDir_(ethLagIntfStatusDir),
-      subIntfStatusDir_(subIntfStatusDir),
-      ipStatus_(ipStatus),
-      ip6Status_(ip6Status),
-      allVrfStatusLocal_(allVrfStatusLocal),
-      allIntfStatusDir_(allIntfStatusDir),
-      scheduler_(scheduler),
-      ftrType_(ftrType),
+// The inputs without which the machine cannot work are refused before anything is built.
+ConfigInputSmBase::Inputs const& ConfigInputSmBase::checked(Inputs const& in) {
+  requireInput(in.inputDir, "inputDir");
+  ConfigSmBase::requireContext(in.context);
+  return in;
+}
+
+ConfigInputSmBase::ConfigInputSmBase(Inputs const& in)
+    : in_(checked(in)),
+      reqInputDir_(this, in.reqInputDir),
       configTask_(this),
-      inputDir_(this, inputDir) {}
+      inputDir_(this, in.inputDir) {}
 
 ConfigInputSmBase::~ConfigInputSmBase() {
   hasNotificationActiveIs(false);
@@ -107,7 +70,7 @@ ConfigInputSmBase::~ConfigInputSmBase() {
 
 void ConfigInputSmBase::handleInitializedBase() {
   FT_TRACE(4, "ConfigInputSmBase::handleInitializedBase");
-  configTaskIs(scheduler_, 3, "ConfigInput");
+  configTaskIs(scheduler(), 3, "ConfigInput");
   initialized_ = true;
   handleInput();
   handleReqInput();
@@ -136,7 +99,7 @@ void ConfigInputSmBase::handleInput(std::string const& name) {
 void ConfigInputSmBase::handleReqInput() {
   if (!reqInputDir_) return;
   for (auto const& e : reqInputDir_->entryAll()) {
-    if (auto req = Pellix::ptrCast<AgentReq const>(e.value)) agentReqSmIs(e.key, req, hwConfig_);
+    if (auto req = Pellix::ptrCast<AgentReq const>(e.value)) agentReqSmIs(e.key, req, hwConfig());
   }
 }
 
@@ -148,10 +111,10 @@ void ConfigInputSmBase::handleReqInput(std::string const& name) {
   if (reqInputDir_) entry = reqInputDir_->entityPtr(name);
   if (auto req = Pellix::ptrCast<AgentReq const>(entry)) {
     // A request replaced by another object of the same name gets a new machine.
-    if (auto present = agentReqSm(name); present && !present->zamoInputsEqual(req, hwConfig_)) {
+    if (auto present = agentReqSm(name); present && !present->zamoInputsEqual(req, hwConfig())) {
       agentReqSmDel(name);
     }
-    agentReqSmIs(name, req, hwConfig_);
+    agentReqSmIs(name, req, hwConfig());
   } else {
     agentReqSmDel(name);
   }
@@ -191,10 +154,7 @@ void ConfigInputSmBase::disableConfig() {
 }
 
 void ConfigInputSmBase::createConfigSm(Pellix::Ptr<Config const> config) {
-  configSm_ = ConfigSmBase::ConfigSmBaseIs(
-      config, status_, agentDir_, hwConfig_, capabilities_, ethPhyIntfStatusDir_,
-      ethLagIntfStatusDir_, subIntfStatusDir_, ipStatus_, ip6Status_, allVrfStatusLocal_,
-      allIntfStatusDir_, scheduler_, ftrType_);
+  configSm_ = ConfigSmBase::ConfigSmBaseIs({config, in_.context});
 }
 
 Pellix::Ptr<NestedSm_Config> ConfigInputSmBase::configIs(Pellix::Ptr<Config const> const& config) {

@@ -45,37 +45,34 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   using Self = ConfigInputSmBase;
   static constexpr char const* zamoTypeName = "FlowTracking::ConfigInputSmBase";
 
+  // What the input machine is built from: its two directories and the context it hands to the
+  // root it builds.
+  struct Inputs {
+    Pellix::Ptr<Zamo::Dir const> inputDir;
+    Pellix::Ptr<Zamo::Dir const> reqInputDir;
+    ConfigSmBase::Context context;
+    bool operator==(Inputs const&) const = default;
+  };
+
   // Raises the null-argument error for a null inputDir, status, hwConfig, capabilities,
-  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built. reqInputDir
-  // and subIntfStatusDir may be null; agentDir is needed only when the root starts or shuts down.
+  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built; so does
+  // the constructor of a derived input machine. reqInputDir and subIntfStatusDir may be null;
+  // agentDir is needed only when the root starts or shuts down. Both also take the two
+  // directories and then the context one by one.
+  static Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBaseIs(Inputs const& in);
+  explicit ConfigInputSmBase(Inputs const& in);
+  template <class... A>
+  requires Zamo::inputsInOrder<ConfigSmBase::Context, A...>
   static Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBaseIs(
       Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
-      Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
-      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-      Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-      Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-      Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-      Pellix::Ptr<Ip::Status const> const& ipStatus,
-      Pellix::Ptr<Ip6::Status const> const& ip6Status,
-      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-      Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
-
-  ConfigInputSmBase(Pellix::Ptr<Zamo::Dir const> const& inputDir,
-                    Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
-                    Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
-                    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-                    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-                    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-                    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-                    Pellix::Ptr<Ip::Status const> const& ipStatus,
-                    Pellix::Ptr<Ip6::Status const> const& ip6Status,
-                    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-                    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-                    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler,
-                    FlowTrackingType ftrType);
+      A const&... context) {
+    return ConfigInputSmBaseIs(Inputs{inputDir, reqInputDir, ConfigSmBase::Context{context...}});
+  }
+  template <class... A>
+  requires Zamo::inputsInOrder<ConfigSmBase::Context, A...>
+  explicit ConfigInputSmBase(Pellix::Ptr<Zamo::Dir const> const& inputDir,
+                             Pellix::Ptr<Zamo::Dir const> const& reqInputDir, A const&... context)
+      : ConfigInputSmBase(Inputs{inputDir, reqInputDir, ConfigSmBase::Context{context...}}) {}
   ~ConfigInputSmBase() override;
 
   // The initial pass: creates "ConfigInput", then scans both directories.
@@ -118,33 +115,35 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   void notifierIs(Pellix::Ptr<Zamo::Dir const> const& dir) { inputDir_ = dir; }
 
   // Inputs handed to the root.
+  Inputs const& inputs() const { return in_; }
+  ConfigSmBase::Context const& context() const { return in_.context; }
   Pellix::Ptr<Zamo::Dir const> const& inputDir() const { return inputDir_.ptr(); }
   Pellix::Ptr<Zamo::Dir const> const& reqInputDir() const { return reqInputDir_.ptr(); }
-  Pellix::Ptr<Status> const& status() const { return status_; }
-  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return agentDir_; }
-  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_; }
+  Pellix::Ptr<Status> const& status() const { return in_.context.status; }
+  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return in_.context.agentDir; }
+  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return in_.context.hwConfig; }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
-    return capabilities_;
+    return in_.context.capabilities;
   }
   Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir() const {
-    return ethPhyIntfStatusDir_;
+    return in_.context.ethPhyIntfStatusDir;
   }
   Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir() const {
-    return ethLagIntfStatusDir_;
+    return in_.context.ethLagIntfStatusDir;
   }
   Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
-    return subIntfStatusDir_;
+    return in_.context.subIntfStatusDir;
   }
-  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ipStatus_; }
-  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ip6Status_; }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return in_.context.ipStatus; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return in_.context.ip6Status; }
   Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
-    return allVrfStatusLocal_;
+    return in_.context.allVrfStatusLocal;
   }
   Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
-    return allIntfStatusDir_;
+    return in_.context.allIntfStatusDir;
   }
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return scheduler_; }
-  FlowTrackingType ftrType() const { return ftrType_; }
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return in_.context.scheduler; }
+  FlowTrackingType ftrType() const { return in_.context.ftrType; }
 
   void scheduleConfigTask();
 
@@ -156,20 +155,11 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   using configTaskDispatch = Zamo::Dispatch<Zamo::On<Vumo::Task::runAttr, &Self::handleConfigTask>>;
 
  private:
+  // Refuses a null required input; the constructor's first step.
+  static Inputs const& checked(Inputs const& in);
+
+  Inputs const in_;
   Zamo::Input<Zamo::Dir const, reqInputDirDispatch> reqInputDir_;
-  Pellix::Ptr<Status> status_;
-  Pellix::Ptr<Zamo::Dir> agentDir_;
-  Pellix::Ptr<HwFlowTracking::Config> hwConfig_;
-  Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities_;
-  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> ethPhyIntfStatusDir_;
-  Pellix::Ptr<Interface::EthLagIntfStatusDir const> ethLagIntfStatusDir_;
-  Pellix::Ptr<Interface::SubIntfStatusDir const> subIntfStatusDir_;
-  Pellix::Ptr<Ip::Status const> ipStatus_;
-  Pellix::Ptr<Ip6::Status const> ip6Status_;
-  Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal_;
-  Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir_;
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler_;
-  FlowTrackingType ftrType_;
   Zamo::Input<Vumo::Task, configTaskDispatch> configTask_;
   Zamo::HashMap2018<std::string, Pellix::Ptr<NestedSm_Config>> config_;
   Pellix::Ptr<ConfigSmBase> configSm_;

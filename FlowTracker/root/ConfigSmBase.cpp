@@ -5,21 +5,8 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<ConfigSmBase> ConfigSmBase::ConfigSmBaseIs(
-    Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
-    Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
-  return Zamo::create<ConfigSmBase>(config, status, agentDir, hwConfig, capabilities,
-                                    ethPhyIntfStatusDir, ethLagIntfStatusDir, subIntfStatusDir,
-                                    ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
-                                    scheduler, ftrType);
+Pellix::Ptr<ConfigSmBase> ConfigSmBase::ConfigSmBaseIs(Inputs const& in) {
+  return Zamo::create<ConfigSmBase>(in);
 }
 
 Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
@@ -39,51 +26,31 @@ Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
                                       scheduler, ftrType);
 }
 
-namespace {
-
-// The inputs without which the root cannot work are refused before anything is built.
-template <class C, class S, class H, class K, class E, class L, class T>
-C const& checkedConfig(C const& config, S const& status, H const& hwConfig, K const& capabilities,
-                       E const& ethPhyIntfStatusDir, L const& ethLagIntfStatusDir,
-                       T const& scheduler) {
-  requireInput(config, "config");
-  requireInput(status, "status");
-  requireInput(hwConfig, "hwConfig");
-  requireInput(capabilities, "capabilities");
-  requireInput(ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
-  requireInput(ethLagIntfStatusDir, "ethLagIntfStatusDir");
-  requireInput(scheduler, "scheduler");
-  return config;
+void ConfigSmBase::requireContext(Context const& c) {
+  requireInput(c.status, "status");
+  requireInput(c.hwConfig, "hwConfig");
+  requireInput(c.capabilities, "capabilities");
+  requireInput(c.ethPhyIntfStatusDir, "ethPhyIntfStatusDir");
+  requireInput(c.ethLagIntfStatusDir, "ethLagIntfStatusDir");
+  requireInput(c.scheduler, "scheduler");
 }
 
-}  // namespace
+// The inputs without which the root cannot work are refused before anything is built.
+ConfigSmBase::Inputs const& ConfigSmBase::checked(Inputs const& in) {
+  requireInput(in.config, "config");
+  requireContext(in.context);
+  return in;
+}
 
-ConfigSmBase::ConfigSmBase(
-    Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
-    Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType)
-    : ftrType(ftrType),
-      config_(this, checkedConfig(config, status, hwConfig, capabilities, ethPhyIntfStatusDir,
-                                  ethLagIntfStatusDir, scheduler)),
-      hwConfig_(this, hwConfig),
-      capabilities_(this, capabilities),
-      ethPhyIntfStatusDir_(this, ethPhyIntfStatusDir),
-      ethLagIntfStatusDir_(this, ethLagIntfStatusDir),
-      subIntfStatusDir_(this, subIntfStatusDir),
-      status_(status),
-      agentDir_(agentDir),
-      ipStatus_(ipStatus),
-      ip6Status_(ip6Status),
-      allVrfStatusLocal_(allVrfStatusLocal),
-      allIntfStatusDir_(allIntfStatusDir),
-      scheduler_(scheduler),
+ConfigSmBase::ConfigSmBase(Inputs const& in)
+    : ftrType(in.context.ftrType),
+      in_(checked(in)),
+      config_(this, in.config),
+      hwConfig_(this, in.context.hwConfig),
+      capabilities_(this, in.context.capabilities),
+      ethPhyIntfStatusDir_(this, in.context.ethPhyIntfStatusDir),
+      ethLagIntfStatusDir_(this, in.context.ethLagIntfStatusDir),
+      subIntfStatusDir_(this, in.context.subIntfStatusDir),
       evalFlowTrackersTask_(this) {
   handleInitializedBase();
 }
@@ -113,7 +80,7 @@ void ConfigSmBase::handleInitializedBase() {
   namquestRequestIs("request");
   namquestSmIs(namquestRecord_, namquestRequest_);
   namquestSm_->aiFlagsIs(Vumo::TristateU32(0, 1));
-  evalFlowTrackersTaskIs(scheduler_, 3, "EvalFlowTrackersTask");
+  evalFlowTrackersTaskIs(scheduler(), 3, "EvalFlowTrackersTask");
   initialized_ = true;
 }
 
@@ -204,22 +171,22 @@ void ConfigSmBase::handleConfigEnabled() {
 
 void ConfigSmBase::handleStartup() {
   FT_TRACE(4, "ConfigSmBase::handleStartup");
-  requireInput(agentDir_, "agentDir");
-  agentDir_->createEntity("Zamo::Dir", agentName());
+  requireInput(in_.context.agentDir, "agentDir");
+  in_.context.agentDir->createEntity("Zamo::Dir", agentName());
   if (!ftLogDisabled()) Zamo::log(flowTrackingActiveLog(), trackingTypeString(ftrType));
   handleFtrConfig();
 }
 
 void ConfigSmBase::handleShutdown(AgentBase::CAgent* agent) {
   FT_TRACE(4, "ConfigSmBase::handleShutdown");
-  requireInput(agentDir_, "agentDir");
+  requireInput(in_.context.agentDir, "agentDir");
   handleFtrConfig();
   if (configEnabled()) return;
   // The agent leaves only a directory that holds entries: its own, normally.
-  if (agentDir_->entries() == 0) return;
+  if (in_.context.agentDir->entries() == 0) return;
   if (!ftLogDisabled()) Zamo::log(flowTrackingInactiveLog(), trackingTypeString(ftrType));
   maybeLogFlushEntityRequest(agent);
-  agentDir_->deleteEntity(agentName());
+  in_.context.agentDir->deleteEntity(agentName());
 }
 
 // Hooks whose base does nothing or only traces.

@@ -78,34 +78,50 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   ZAMO_CHILDREN(Pakto::IntfId, SubIntfStatusSm, subIntfStatusSm);
 
  public:
-  // Raises the null-argument error for a null config, status, hwConfig, capabilities,
-  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built. The other
-  // inputs may be null; agentDir is needed only by handleStartup() and handleShutdown().
-  static Pellix::Ptr<ConfigSmBase> ConfigSmBaseIs(
-      Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
-      Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-      Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-      Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-      Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-      Pellix::Ptr<Ip::Status const> const& ipStatus,
-      Pellix::Ptr<Ip6::Status const> const& ip6Status,
-      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-      Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+  // What the root is built from besides its configuration: what an input machine hands on.
+  struct Context {
+    Pellix::Ptr<Status> status;
+    Pellix::Ptr<Zamo::Dir> agentDir;
+    Pellix::Ptr<HwFlowTracking::Config> hwConfig;
+    Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
+    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> ethPhyIntfStatusDir;
+    Pellix::Ptr<Interface::EthLagIntfStatusDir const> ethLagIntfStatusDir;
+    Pellix::Ptr<Interface::SubIntfStatusDir const> subIntfStatusDir;
+    Pellix::Ptr<Ip::Status const> ipStatus;
+    Pellix::Ptr<Ip6::Status const> ip6Status;
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal;
+    Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir;
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler;
+    FlowTrackingType ftrType{};
+    bool operator==(Context const&) const = default;
+  };
+  struct Inputs {
+    Pellix::Ptr<Config const> config;
+    Context context;
+    bool operator==(Inputs const&) const = default;
+  };
 
-  ConfigSmBase(Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
-               Pellix::Ptr<Zamo::Dir> const& agentDir,
-               Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-               Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-               Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
-               Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
-               Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
-               Pellix::Ptr<Ip::Status const> const& ipStatus,
-               Pellix::Ptr<Ip6::Status const> const& ip6Status,
-               Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-               Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-               Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+  // Raises the null-argument error for a null config, status, hwConfig, capabilities,
+  // ethPhyIntfStatusDir, ethLagIntfStatusDir or scheduler, before anything is built; so does
+  // the constructor of a derived root. The other inputs may be null; agentDir is needed only by
+  // handleStartup() and handleShutdown(). Both also take the configuration and then the context
+  // one by one.
+  static Pellix::Ptr<ConfigSmBase> ConfigSmBaseIs(Inputs const& in);
+  explicit ConfigSmBase(Inputs const& in);
+  // Raises the null-argument error naming the first required input that the context lacks.
+  static void requireContext(Context const& context);
+  template <class... A>
+  requires Zamo::inputsInOrder<Context, A...>
+  static Pellix::Ptr<ConfigSmBase> ConfigSmBaseIs(Pellix::Ptr<Config const> const& config,
+                                                  A const&... context) {
+    return ConfigSmBaseIs(Inputs{config, Context{context...}});
+  }
+  template <class... A>
+  requires Zamo::inputsInOrder<Context, A...>
+  explicit ConfigSmBase(Pellix::Ptr<Config const> const& config, A const&... context)
+      : ConfigSmBase(Inputs{config, Context{context...}}) {}
+
+ public:
   ~ConfigSmBase() override;
 
   // Agent entry points. Both raise the null-argument error, before anything is written, when
@@ -117,9 +133,11 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   void zamoDoZombieReactors(bool marked) override;
 
   // Inputs, as the machines below read them.
+  Inputs const& inputs() const { return in_; }
+  Context const& context() const { return in_.context; }
   Pellix::Ptr<Config const> const& config() const { return config_.ptr(); }
-  Pellix::Ptr<Status> const& status() const { return status_; }
-  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return agentDir_; }
+  Pellix::Ptr<Status> const& status() const { return in_.context.status; }
+  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return in_.context.agentDir; }
   Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_.ptr(); }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return capabilities_.ptr();
@@ -133,15 +151,15 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
     return subIntfStatusDir_.ptr();
   }
-  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ipStatus_; }
-  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ip6Status_; }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return in_.context.ipStatus; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return in_.context.ip6Status; }
   Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
-    return allVrfStatusLocal_;
+    return in_.context.allVrfStatusLocal;
   }
   Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
-    return allIntfStatusDir_;
+    return in_.context.allIntfStatusDir;
   }
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return scheduler_; }
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return in_.context.scheduler; }
   FlowTrackingType const ftrType;
 
   bool isActiveConfig() const { return isActiveConfig_; }
@@ -325,6 +343,10 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
  private:
   void removeUnconfiguredStatuses();
 
+  // Refuses a null required input; the constructor's first step.
+  static Inputs const& checked(Inputs const& in);
+
+  Inputs const in_;
   // Watched inputs, in the order their subscriptions are made.
   Zamo::Input<Config const, configDispatch> config_;
   Zamo::Input<HwFlowTracking::Config, hwConfigDispatch> hwConfig_;
@@ -334,14 +356,6 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   Zamo::Input<Interface::EthLagIntfStatusDir const, ethLagIntfStatusDirDispatch>
       ethLagIntfStatusDir_;
   Zamo::Input<Interface::SubIntfStatusDir const, subIntfStatusDirDispatch> subIntfStatusDir_;
-  // Inputs handed on, not watched.
-  Pellix::Ptr<Status> status_;
-  Pellix::Ptr<Zamo::Dir> agentDir_;
-  Pellix::Ptr<Ip::Status const> ipStatus_;
-  Pellix::Ptr<Ip6::Status const> ip6Status_;
-  Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal_;
-  Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir_;
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler_;
 
   bool isActiveConfig_ = true;
   Pellix::Ptr<GroupTypeOffsetAndSuffix> groupTypeOffsetAndSuffix_;

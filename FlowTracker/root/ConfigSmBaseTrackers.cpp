@@ -27,9 +27,9 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
     if (hwFt) deleteHwFtConfig(name);
     handleSwExport(name, false);
     ftConfigSmDel(name);
-    status_->ftStatusDel(name);
+    status()->ftStatusDel(name);
   } else {
-    auto ftStatus = status_->ftStatusIs(name);
+    auto ftStatus = status()->ftStatusIs(name);
     ftStatus->inactiveReasonIs(trackerReasonNone);
     bool admitted = true;
     if (!hwFt) {
@@ -58,12 +58,12 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
       // tracker's machine; the hardware tracker and its id stay.
       if (auto present = ftConfigSm(name);
           present && !present->zamoInputsEqual(hwConfig_.ptr(), ftConfig, ftStatus, hwFt,
-                                               scheduler_, capabilities_.ptr(), this,
+                                               scheduler(), capabilities_.ptr(), this,
                                                groupTypeOffsetAndSuffix_, ftrType)) {
         ftConfigSmDel(name);
       }
-      ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler_, capabilities_.ptr(),
-                   groupTypeOffsetAndSuffix_, ftrType);
+      ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
+                   capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType);
       handleSwExport(name, hwConfig_->swExport());
     }
   }
@@ -91,7 +91,7 @@ void ConfigSmBase::handleFlowTrackerConfig() {
       if (hwConfig_->hwFtConfigAll().size() <= limit) break;
       if (!hwConfig_->hwFtConfig(name)) continue;  // an agent's hook took it already
       FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
-      if (auto ftStatus = status_->ftStatus(name)) {
+      if (auto ftStatus = status()->ftStatus(name)) {
         ftStatus->activeIs(false);
         ftStatus->inactiveReasonIs(flowTrackerLimitReached);
         // A dropped tracker exports nothing: no exporter of it stays reported.
@@ -111,8 +111,8 @@ void ConfigSmBase::handleFlowTrackerConfig() {
 // The status of a tracker that is no longer configured (it may have been removed while the
 // agent was down) goes; a configured tracker keeps its status, also while disabled.
 void ConfigSmBase::removeUnconfiguredStatuses() {
-  for (auto const& name : namesOf(status_->ftStatusAll())) {
-    if (!config_->flowTrackerConfig(name)) status_->ftStatusDel(name);
+  for (auto const& name : namesOf(status()->ftStatusAll())) {
+    if (!config_->flowTrackerConfig(name)) status()->ftStatusDel(name);
   }
 }
 

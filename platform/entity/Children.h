@@ -8,11 +8,11 @@
 // child), ftConfigSmDelAll() and ftConfigSmAll() (the collection, for walks). The owner writes
 // its find-or-create itself, since it decides how a child is built, with Zamo::childIs:
 //
-//   return Zamo::childIs(ftConfigSm_, name, [&] { return FtConfigSm::FtConfigSmIs(...); },
-//                        inputs...);
+//   return Zamo::childIs(ftConfigSm_, name, [&] { return FtConfigSm::FtConfigSmIs(in); }, in);
 //
-// which returns the present child when its constructor inputs are equal (the child declares
-// `bool zamoInputsEqual(inputs...) const`) and raises ReinstantiationException otherwise.
+// which returns the present child when it was built from equal inputs (the child declares
+// `bool zamoInputsEqual(inputs...) const`; a machine with an Inputs gets it from
+// ZAMO_KEYED_INPUTS) and raises ReinstantiationException otherwise.
 //
 // Removal takes the child out of the collection before its last reference goes, so a destructor
 // that looks at its parent's collection finds it consistent.
@@ -24,6 +24,7 @@
 #include "platform/core/Ptr.h"
 #include "platform/entity/Entity.h"
 #include "platform/entity/HashMap2018.h"
+#include "platform/entity/Inputs.h"
 
 namespace Zamo {
 

@@ -23,6 +23,7 @@
 #include "FlowTracker/mirror/HwStatusMirror.h"
 #include "FlowTracker/mirror/IntfIndexMapMirror.h"
 #include "FlowTracker/mirror/VrfIdMapMirror.h"
+#include "FlowTracker/root/ConfigInputSmBase.h"
 #include "FlowTracker/root/IntfIndexMap.h"
 #include "FlowTracker/tracker/CongestionConfigSm.h"
 #include "FlowTracker/tracker/FgConfigSm.h"
@@ -45,6 +46,12 @@ struct Factory {
   std::string name;
   Args args;
   std::function<void()> run;
+};
+
+// An agent's own input machine over the library's.
+class AgentInput : public ConfigInputSmBase {
+ public:
+  using ConfigInputSmBase::ConfigInputSmBase;
 };
 
 constexpr bool required = true;
@@ -217,6 +224,20 @@ class Factories : public FlowTrackingTest::SwitchFixture {
 
 // The root and the input machine, each driven through a whole run of the agent.
 std::vector<Factory> Factories::roots() {
+  Args const inputArgs = {{"inputDir", required},
+                          {"reqInputDir", optional},
+                          {"status", required},
+                          {"agentDir", optional},
+                          {"hwConfig", required},
+                          {"capabilities", required},
+                          {"ethPhyIntfStatusDir", required},
+                          {"ethLagIntfStatusDir", required},
+                          {"subIntfStatusDir", optional},
+                          {"ipStatus", optional},
+                          {"ip6Status", optional},
+                          {"allVrfStatusLocal", optional},
+                          {"allIntfStatusDir", optional},
+                          {"scheduler", required}};
   return {
       {"configSmBaseFactory",
        {{"config", required},
@@ -242,21 +263,7 @@ std::vector<Factory> Factories::roots() {
              in("scheduler", scheduler), flowTrackingSampled));
          drive(*root);
        }},
-      {"configInputSmBaseFactory",
-       {{"inputDir", required},
-        {"reqInputDir", optional},
-        {"status", required},
-        {"agentDir", optional},
-        {"hwConfig", required},
-        {"capabilities", required},
-        {"ethPhyIntfStatusDir", required},
-        {"ethLagIntfStatusDir", required},
-        {"subIntfStatusDir", optional},
-        {"ipStatus", optional},
-        {"ip6Status", optional},
-        {"allVrfStatusLocal", optional},
-        {"allIntfStatusDir", optional},
-        {"scheduler", required}},
+      {"configInputSmBaseFactory", inputArgs,
        [&] {
          auto input = made(configInputSmBaseFactory(
              in("inputDir", inputDir), in("reqInputDir", reqDir), in("status", status),
@@ -268,6 +275,21 @@ std::vector<Factory> Factories::roots() {
          input->handleInitializedBase();
          drain();
          input->handleReqInput("r");
+         drive(*input->configSm());
+       }},
+      // An agent's input machine, built through its own constructor as an agent does, refuses
+      // the same inputs.
+      {"an agent's input machine", inputArgs,
+       [&] {
+         auto input = made(Zamo::create<AgentInput>(
+             in("inputDir", inputDir), in("reqInputDir", reqDir), in("status", status),
+             in("agentDir", agentDir), in("hwConfig", hwConfig), in("capabilities", capabilities),
+             in("ethPhyIntfStatusDir", ethDir), in("ethLagIntfStatusDir", lagDir),
+             in("subIntfStatusDir", subDir), in("ipStatus", ipStatus), in("ip6Status", ip6Status),
+             in("allVrfStatusLocal", vrfStatus), in("allIntfStatusDir", allIntfDir),
+             in("scheduler", scheduler), flowTrackingSampled));
+         input->handleInitializedBase();
+         drain();
          drive(*input->configSm());
        }},
   };
