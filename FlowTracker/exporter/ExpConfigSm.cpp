@@ -7,24 +7,8 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<ExpConfigSm> ExpConfigSm::ExpConfigSmIs(
-    Pellix::String const& expName, Pellix::String const& ftName,
-    Pellix::Ptr<ExporterConfig const> const& expConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-    ConfigSmBase* configSm) {
-  return Zamo::create<ExpConfigSm>(expName, ftName, expConfig, expStatus, hwExpConfig, hwFtConfig,
-                                   ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
-                                   capabilities, swCapabilities, scheduler, namquestRequest,
-                                   namquestRecord, configSm);
+Pellix::Ptr<ExpConfigSm> ExpConfigSm::ExpConfigSmIs(Inputs const& in) {
+  return Zamo::create<ExpConfigSm>(in);
 }
 
 Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
@@ -47,37 +31,15 @@ Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
                                     namquestRecord, configSm);
 }
 
-ExpConfigSm::ExpConfigSm(Pellix::String const& expName, Pellix::String const& ftName,
-                         Pellix::Ptr<ExporterConfig const> const& expConfig,
-                         Pellix::Ptr<ExporterStatus> const& expStatus,
-                         Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-                         Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-                         Pellix::Ptr<Ip::Status const> const& ipStatus,
-                         Pellix::Ptr<Ip6::Status const> const& ip6Status,
-                         Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-                         Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-                         Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                         Capabilities const& swCapabilities,
-                         Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-                         Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-                         Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-                         ConfigSmBase* configSm)
-    : expName_(expName),
-      ftName_(ftName),
-      expConfig_(this, expConfig),
-      expStatus_(expStatus),
-      hwExpConfig_(hwExpConfig),
-      hwFtConfig_(this, hwFtConfig),
-      ipStatus_(this, ipStatus),
-      ip6Status_(this, ip6Status),
-      allVrfStatusLocal_(this, allVrfStatusLocal),
-      allIntfStatusDir_(allIntfStatusDir),
-      capabilities_(this, capabilities),
-      swCapabilities_(swCapabilities),
-      scheduler_(scheduler),
-      namquestRequest_(namquestRequest),
-      namquestRecord_(this, namquestRecord),
-      configSm_(configSm),
+ExpConfigSm::ExpConfigSm(Inputs const& in)
+    : in_(in),
+      expConfig_(this, in.expConfig),
+      hwFtConfig_(this, in.hwFtConfig),
+      ipStatus_(this, in.ipStatus),
+      ip6Status_(this, in.ip6Status),
+      allVrfStatusLocal_(this, in.allVrfStatusLocal),
+      capabilities_(this, in.capabilities),
+      namquestRecord_(this, in.namquestRecord),
       ipIntfStatus_(this),
       ip6IntfStatus_(this),
       vrfStatusLocal_(this),
@@ -89,18 +51,18 @@ ExpConfigSm::ExpConfigSm(Pellix::String const& expName, Pellix::String const& ft
   handleIpfixVersion();
   handleTemplateInterval();
   requireInput(expConfig_, "expConfig");
-  requireInput(expStatus_, "expStatus");
-  requireInput(hwExpConfig_, "hwExpConfig");
+  requireInput(in_.expStatus, "expStatus");
+  requireInput(in_.hwExpConfig, "hwExpConfig");
   requireInput(hwFtConfig_, "hwFtConfig");
   requireInput(capabilities_, "capabilities");
-  requireInput(scheduler_, "scheduler");
-  requireInput(configSm_, "configSm");
+  requireInput(in_.scheduler, "scheduler");
+  requireInput(in_.configSm, "configSm");
   if (namquestRecord_) {
     for (auto const& e : namquestRecord_->recordAll()) recordIs(e.value);
   }
   collectorPcapIs(expConfig_->collectorPcap());
   // A hardware collector left by an earlier run goes when none is configured now.
-  if (!collectorPcap_) hwExpConfig_->collectorPcapDel();
+  if (!collectorPcap_) in_.hwExpConfig->collectorPcapDel();
   handleInitialized();
 }
 
@@ -113,29 +75,6 @@ ExpConfigSm::~ExpConfigSm() {
   evalCollectorsTaskDel();
   record_.clear();
   collectorPcap_ = nullptr;
-}
-
-bool ExpConfigSm::zamoInputsEqual(
-    Pellix::String const& ftName, Pellix::Ptr<ExporterConfig const> const& expConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-    ConfigSmBase* configSm) const {
-  return ftName == ftName_ && expConfig == expConfig_.ptr() && expStatus == expStatus_ &&
-         hwExpConfig == hwExpConfig_ && hwFtConfig == hwFtConfig_.ptr() &&
-         ipStatus == ipStatus_.ptr() && ip6Status == ip6Status_.ptr() &&
-         allVrfStatusLocal == allVrfStatusLocal_.ptr() && allIntfStatusDir == allIntfStatusDir_ &&
-         capabilities == capabilities_.ptr() &&
-         Capabilities::isEq(swCapabilities, swCapabilities_) && scheduler == scheduler_ &&
-         namquestRequest == namquestRequest_ && namquestRecord == namquestRecord_.ptr() &&
-         configSm == configSm_;
 }
 
 void ExpConfigSm::hasNotificationActiveIs(bool on) {
@@ -153,11 +92,11 @@ void ExpConfigSm::zamoDoZombieReactors(bool marked) {
 }
 
 void ExpConfigSm::handleInitialized() {
-  FT_TRACE(4, "ExpConfigSm::handleInitialized %s %s", ftName_, expName_);
-  Pellix::String const taskName = "EvalCollectorsTask-" + ftName_;
-  expStatus_->inactiveReasonIs(Pakto::ipv4, ExporterInactiveReason(0));
-  expStatus_->inactiveReasonIs(Pakto::ipv6, ExporterInactiveReason(0));
-  evalCollectorsTaskIs(scheduler_, 3, taskName);
+  FT_TRACE(4, "ExpConfigSm::handleInitialized %s %s", in_.ftName, in_.expName);
+  Pellix::String const taskName = "EvalCollectorsTask-" + in_.ftName;
+  in_.expStatus->inactiveReasonIs(Pakto::ipv4, ExporterInactiveReason(0));
+  in_.expStatus->inactiveReasonIs(Pakto::ipv6, ExporterInactiveReason(0));
+  evalCollectorsTaskIs(in_.scheduler, 3, taskName);
   handleExportFormat();
   handleLocalIntf();
   handleVrfNameip4();
@@ -168,49 +107,49 @@ void ExpConfigSm::handleInitialized() {
 }
 
 void ExpConfigSm::handleDscpValue() {
-  FT_TRACE(4, "ExpConfigSm::handleDscpValue %s", expName_);
-  if (!hwExpConfig_) return;
-  hwExpConfig_->dscpValueIs(expConfig_ ? expConfig_->dscpValue() : Pakto::DscpValue());
+  FT_TRACE(4, "ExpConfigSm::handleDscpValue %s", in_.expName);
+  if (!in_.hwExpConfig) return;
+  in_.hwExpConfig->dscpValueIs(expConfig_ ? expConfig_->dscpValue() : Pakto::DscpValue());
 }
 
 void ExpConfigSm::handleIpfixVersion() {
-  FT_TRACE(4, "ExpConfigSm::handleIpfixVersion %s", expName_);
-  if (!hwExpConfig_) return;
-  hwExpConfig_->ipfixVersionIs(expConfig_ ? expConfig_->ipfixVersion() : IpfixVersion());
+  FT_TRACE(4, "ExpConfigSm::handleIpfixVersion %s", in_.expName);
+  if (!in_.hwExpConfig) return;
+  in_.hwExpConfig->ipfixVersionIs(expConfig_ ? expConfig_->ipfixVersion() : IpfixVersion());
 }
 
 void ExpConfigSm::handleTemplateInterval() {
-  FT_TRACE(4, "ExpConfigSm::handleTemplateInterval %s", expName_);
-  if (!hwExpConfig_) return;
-  hwExpConfig_->templateIntervalIs(expConfig_ ? expConfig_->templateInterval()
-                                              : TemplateInterval());
+  FT_TRACE(4, "ExpConfigSm::handleTemplateInterval %s", in_.expName);
+  if (!in_.hwExpConfig) return;
+  in_.hwExpConfig->templateIntervalIs(expConfig_ ? expConfig_->templateInterval()
+                                                 : TemplateInterval());
 }
 
 void ExpConfigSm::handleIpfixMtu() {
-  FT_TRACE(4, "ExpConfigSm::handleIpfixMtu %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::handleIpfixMtu %s", in_.expName);
   std::uint32_t mtu = expConfig_->ipfixMtu().value();
   if (localIntfStatus_) mtu = std::max(std::min(localIntfStatus_->mtu(), mtu), IpfixMtu::minMtu);
-  if (hwExpConfig_->ipfixMtu().value() == mtu) return;
-  FT_TRACE(3, "ExpConfigSm::handleIpfixMtu %s ipfixMtu %s", expName_, mtu);
-  hwExpConfig_->ipfixMtuIs(IpfixMtu(mtu));  // IpfixMtu raises the range error outside its bounds
+  if (in_.hwExpConfig->ipfixMtu().value() == mtu) return;
+  FT_TRACE(3, "ExpConfigSm::handleIpfixMtu %s ipfixMtu %s", in_.expName, mtu);
+  in_.hwExpConfig->ipfixMtuIs(IpfixMtu(mtu));  // IpfixMtu raises the range error outside its bounds
 }
 
 void ExpConfigSm::handleExportFormat() {
-  FT_TRACE(4, "ExpConfigSm::handleExportFormat %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::handleExportFormat %s", in_.expName);
   resolveExporter();
   ExportFormat format = expConfig_->exportFormat();
   if (format == exportFormatNone) format = capabilities_->defaultExportFormat();
-  if (format == exportFormatNone) format = swCapabilities_.defaultExportFormat();
-  FT_TRACE(3, "ExpConfigSm::handleExportFormat %s exportFormat %s", expName_, format);
-  hwExpConfig_->exportFormatIs(format);
+  if (format == exportFormatNone) format = in_.swCapabilities.defaultExportFormat();
+  FT_TRACE(3, "ExpConfigSm::handleExportFormat %s exportFormat %s", in_.expName, format);
+  in_.hwExpConfig->exportFormatIs(format);
   setExporterInactiveReason();
   // An exporter refused under one format's limit gets its chance under the new one.
   if (initialized()) scheduleEvalExporters();
 }
 
 void ExpConfigSm::handleUseSflowCollectorConfig() {
-  FT_TRACE(4, "ExpConfigSm::handleUseSflowCollectorConfig %s", expName_);
-  hwExpConfig_->useSflowCollectorConfigIs(expConfig_->useSflowCollectorConfig());
+  FT_TRACE(4, "ExpConfigSm::handleUseSflowCollectorConfig %s", in_.expName);
+  in_.hwExpConfig->useSflowCollectorConfigIs(expConfig_->useSflowCollectorConfig());
   updateExporterResolved();
 }
 
@@ -227,7 +166,7 @@ Pellix::Ptr<Interface::IntfStatus const> ExpConfigSm::localIntfStatusDel() {
 }
 
 void ExpConfigSm::handleCollectorPcapConfig() {
-  FT_TRACE(4, "ExpConfigSm::handleCollectorPcapConfig %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::handleCollectorPcapConfig %s", in_.expName);
   collectorPcapIs(expConfig_->collectorPcap());
 }
 
@@ -263,9 +202,10 @@ Pellix::Ptr<CollectorPcap const> ExpConfigSm::collectorPcapDel() {
 }
 
 void ExpConfigSm::scheduleEvalExporters() const {
-  Pellix::Ptr<FtConfigSm> tracker = configSm_->ftConfigSm(ftName_);
+  Pellix::Ptr<FtConfigSm> tracker = in_.configSm->ftConfigSm(in_.ftName);
   if (!tracker || !tracker->evalExportersTask()) {
-    FT_TRACE(3, "ExpConfigSm::scheduleEvalExporters %s no tracker machine %s", expName_, ftName_);
+    FT_TRACE(3, "ExpConfigSm::scheduleEvalExporters %s no tracker machine %s", in_.expName,
+             in_.ftName);
     return;
   }
   tracker->evalExportersTask()->scheduleTask();

@@ -65,69 +65,50 @@ class PELLIX_EXPORT ExpConfigSm : public Zamo::PtrInterface {
   using NestedSm_Record = RecordWatcher;
   using CollectorPcapSm = PcapCollectorSm;
 
+  // What the machine is built from; the exporter name is its key.
+  struct Inputs {
+    Pellix::String expName;
+    Pellix::String ftName;
+    Pellix::Ptr<ExporterConfig const> expConfig;
+    Pellix::Ptr<ExporterStatus> expStatus;
+    Pellix::Ptr<HwFlowTracking::ExporterConfig> hwExpConfig;
+    Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig;
+    Pellix::Ptr<Ip::Status const> ipStatus;
+    Pellix::Ptr<Ip6::Status const> ip6Status;
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal;
+    Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir;
+    Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
+    Capabilities swCapabilities{FlowTrackingType(0)};
+    Pellix::Ptr<Vumo::TaskScheduler> scheduler;
+    Pellix::Ptr<Namquest::ResolutionRequestDir> namquestRequest;
+    Pellix::Ptr<Namquest::ResolutionRecordDir const> namquestRecord;
+    ConfigSmBase* configSm = nullptr;
+    bool operator==(Inputs const&) const = default;
+  };
+
   // Builds the machine, which writes the exporter's settings and runs its initial pass, then
   // switches notifications on. Without `expConfig` the DSCP, IPFIX version and template interval
   // defaults are still written into a present `hwExpConfig`; a null `expConfig`, `expStatus`,
   // `hwExpConfig`, `hwFtConfig`, `capabilities`, `scheduler` or `configSm` then raises the
   // null-argument error, leaving no subscription behind.
-  static Pellix::Ptr<ExpConfigSm> ExpConfigSmIs(
-      Pellix::String const& expName, Pellix::String const& ftName,
-      Pellix::Ptr<ExporterConfig const> const& expConfig,
-      Pellix::Ptr<ExporterStatus> const& expStatus,
-      Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<Ip::Status const> const& ipStatus,
-      Pellix::Ptr<Ip6::Status const> const& ip6Status,
-      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-      Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-      Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-      Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-      ConfigSmBase* configSm);
+  static Pellix::Ptr<ExpConfigSm> ExpConfigSmIs(Inputs const& in);
 
   // Use ExpConfigSmIs: the constructor runs the initial pass but leaves notifications off.
-  ExpConfigSm(Pellix::String const& expName, Pellix::String const& ftName,
-              Pellix::Ptr<ExporterConfig const> const& expConfig,
-              Pellix::Ptr<ExporterStatus> const& expStatus,
-              Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-              Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-              Pellix::Ptr<Ip::Status const> const& ipStatus,
-              Pellix::Ptr<Ip6::Status const> const& ip6Status,
-              Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-              Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-              Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-              Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-              Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-              Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-              ConfigSmBase* configSm);
+  explicit ExpConfigSm(Inputs const& in);
   ~ExpConfigSm() override;
+  // Both also take the inputs one by one; whether the machine was built from them (the
+  // tracker's find-or-create refuses a machine that was not) is zamoInputsEqual.
+  ZAMO_KEYED_INPUTS(ExpConfigSm, ExpConfigSmIs, expName);
 
-  // Whether the machine was built from these inputs (the exporter name is its key): the
-  // tracker's find-or-create refuses a machine that was not.
-  bool zamoInputsEqual(Pellix::String const& ftName,
-                       Pellix::Ptr<ExporterConfig const> const& expConfig,
-                       Pellix::Ptr<ExporterStatus> const& expStatus,
-                       Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-                       Pellix::Ptr<Ip::Status const> const& ipStatus,
-                       Pellix::Ptr<Ip6::Status const> const& ip6Status,
-                       Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-                       Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                       Capabilities const& swCapabilities,
-                       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-                       Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-                       Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-                       ConfigSmBase* configSm) const;
-
-  Pellix::String const& expName() const { return expName_; }
-  Pellix::String const& ftName() const { return ftName_; }
+ public:
+  Inputs const& inputs() const { return in_; }
+  Pellix::String const& expName() const { return in_.expName; }
+  Pellix::String const& ftName() const { return in_.ftName; }
   Pellix::Ptr<ExporterConfig const> const& expConfig() const { return expConfig_.ptr(); }
-  Pellix::Ptr<ExporterStatus> const& expStatus() const { return expStatus_; }
-  Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig() const { return hwExpConfig_; }
+  Pellix::Ptr<ExporterStatus> const& expStatus() const { return in_.expStatus; }
+  Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig() const { return in_.hwExpConfig; }
   Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return hwFtConfig_.ptr(); }
-  Capabilities const& swCapabilities() const { return swCapabilities_; }
+  Capabilities const& swCapabilities() const { return in_.swCapabilities; }
   Pellix::String const& localIntfName() const { return localIntfName_; }
 
   // Switches every subscription of the machine and of its watchers and reactor.
@@ -307,22 +288,14 @@ class PELLIX_EXPORT ExpConfigSm : public Zamo::PtrInterface {
   // Schedules the tracker's exporter evaluation, when the tracker machine is registered.
   void scheduleEvalExporters() const;
 
-  Pellix::String const expName_;
-  Pellix::String const ftName_;
+  Inputs const in_;
   Zamo::Input<ExporterConfig const, expConfigDispatch> expConfig_;
-  Pellix::Ptr<ExporterStatus> const expStatus_;
-  Pellix::Ptr<HwFlowTracking::ExporterConfig> const hwExpConfig_;
   Zamo::Input<HwFlowTracking::FtConfig, hwFtConfigDispatch> hwFtConfig_;
   Zamo::Input<Ip::Status const, ipStatusDispatch> ipStatus_;
   Zamo::Input<Ip6::Status const, ip6StatusDispatch> ip6Status_;
   Zamo::Input<Ip::AllVrfStatusLocal const, allVrfStatusLocalDispatch> allVrfStatusLocal_;
-  Pellix::Ptr<Interface::AllIntfStatusDir const> const allIntfStatusDir_;
   Zamo::Input<HwFlowTracking::Capabilities const, capabilitiesDispatch> capabilities_;
-  Capabilities const swCapabilities_;
-  Pellix::Ptr<Vumo::TaskScheduler> const scheduler_;
-  Pellix::Ptr<Namquest::ResolutionRequestDir> const namquestRequest_;
   Zamo::Input<Namquest::ResolutionRecordDir const, namquestRecordDispatch> namquestRecord_;
-  ConfigSmBase* const configSm_;
 
   Zamo::Input<Ip::IpIntfStatus const, ipIntfStatusDispatch> ipIntfStatus_;
   Zamo::Input<Ip6::IntfStatus const, ip6IntfStatusDispatch> ip6IntfStatus_;

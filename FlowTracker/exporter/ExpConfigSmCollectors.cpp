@@ -13,37 +13,38 @@ bool ExpConfigSm::configured(Pellix::String const& name) const {
 }
 
 bool ExpConfigSm::programmed(Pellix::String const& name) const {
-  return hwExpConfig_->collectorIpAndPortAll().contains(name) ||
-         hwExpConfig_->collectorIp6AndPortAll().contains(name);
+  return in_.hwExpConfig->collectorIpAndPortAll().contains(name) ||
+         in_.hwExpConfig->collectorIp6AndPortAll().contains(name);
 }
 
 void ExpConfigSm::withdrawRequest(Pellix::String const& name) {
-  std::uint32_t const count = namquestRequest_->request(name);
+  std::uint32_t const count = in_.namquestRequest->request(name);
   if (count <= 1) {
-    namquestRequest_->requestDel(name);
+    in_.namquestRequest->requestDel(name);
   } else {
-    namquestRequest_->requestIs(name, count - 1);
+    in_.namquestRequest->requestIs(name, count - 1);
   }
 }
 
 void ExpConfigSm::handleCollectorHostAndPort(Pellix::String const& name) {
-  FT_TRACE(4, "ExpConfigSm::handleCollectorHostAndPort %s %s", expName_, name);
+  FT_TRACE(4, "ExpConfigSm::handleCollectorHostAndPort %s %s", in_.expName, name);
   if (!configured(name)) {
     // Only a name this machine counted is withdrawn: another exporter's count is not ours.
-    if (resolvedHostnameDel(name) && namquestRequest_) withdrawRequest(name);
+    if (resolvedHostnameDel(name) && in_.namquestRequest) withdrawRequest(name);
     deleteCollector(name);
     return;
   }
   if (!resolvedHostname_.contains(name)) {
     resolvedHostnameIs(name);
-    if (namquestRequest_) namquestRequest_->requestIs(name, namquestRequest_->request(name) + 1);
+    if (in_.namquestRequest)
+      in_.namquestRequest->requestIs(name, in_.namquestRequest->request(name) + 1);
   }
   handleRecord(name);
 }
 
 void ExpConfigSm::handleCollectorHostAndPort() {
-  FT_TRACE(4, "ExpConfigSm::handleCollectorHostAndPort %s", expName_);
-  HwFlowTracking::ExporterConfig const& hw = *hwExpConfig_;
+  FT_TRACE(4, "ExpConfigSm::handleCollectorHostAndPort %s", in_.expName);
+  HwFlowTracking::ExporterConfig const& hw = *in_.hwExpConfig;
   for (auto const& e : hw.collectorIpAndPortAll()) {
     Pellix::String const name = e.key;
     if (!configured(name)) handleCollectorHostAndPort(name);
@@ -82,7 +83,7 @@ void ExpConfigSm::handleCollectorHostAndPort() {
 }
 
 void ExpConfigSm::handleRecord(Pellix::String const& name) {
-  FT_TRACE(4, "ExpConfigSm::handleRecord %s %s", expName_, name);
+  FT_TRACE(4, "ExpConfigSm::handleRecord %s %s", in_.expName, name);
   Pakto::HostAndPort const hostAndPort = expConfig_->collectorHostAndPort(name);
   if (hostAndPort == Pakto::HostAndPort()) return;
   if (!namquestRecord_) return;
@@ -91,7 +92,7 @@ void ExpConfigSm::handleRecord(Pellix::String const& name) {
   if (!rec->valid()) {
     std::int32_t const error = rec->errorNumber();
     if (error == 0) return;
-    FT_TRACE(3, "ExpConfigSm::handleRecord %s resolution of %s failed: %s %s", expName_, name,
+    FT_TRACE(3, "ExpConfigSm::handleRecord %s resolution of %s failed: %s %s", in_.expName, name,
              error, gai_strerror(error));
     // Only the answers that say the name has no address of any family remove the collector;
     // a temporary failure keeps the last address.
@@ -115,12 +116,13 @@ template <class F, class A>
 void ExpConfigSm::programCollector(Pellix::String const& name, A const& address,
                                    std::uint16_t port) {
   if (!F::verify(F::source(*this))) {
-    FT_TRACE(3, "ExpConfigSm::handleRecord %s no usable %s source address", expName_, F::name);
+    FT_TRACE(3, "ExpConfigSm::handleRecord %s no usable %s source address", in_.expName, F::name);
     deleteCollectors(F::ipv6);
     return;
   }
   if (!F::verify(address)) {
-    FT_TRACE(3, "ExpConfigSm::handleRecord %s unusable address %s of %s", expName_, address, name);
+    FT_TRACE(3, "ExpConfigSm::handleRecord %s unusable address %s of %s", in_.expName, address,
+             name);
     deleteCollector(name);
     return;
   }
@@ -131,23 +133,23 @@ void ExpConfigSm::programCollector(Pellix::String const& name, A const& address,
     return;
   }
   typename F::AddrAndPort const value(address, port);
-  auto const* present = F::collectors(*hwExpConfig_).find(name);
+  auto const* present = F::collectors(*in_.hwExpConfig).find(name);
   if (!present || !(*present == value)) {
-    FT_TRACE(3, "ExpConfigSm::handleRecord %s collector %s at %s", expName_, name, value);
-    F::collectorIs(*hwExpConfig_, name, value);
+    FT_TRACE(3, "ExpConfigSm::handleRecord %s collector %s at %s", in_.expName, name, value);
+    F::collectorIs(*in_.hwExpConfig, name, value);
     logCollector(collectorActiveLog(), name);
   }
   updateExporterResolved();
 }
 
 void ExpConfigSm::deleteCollector(Pellix::String const& name) {
-  HwFlowTracking::ExporterConfig& hw = *hwExpConfig_;
+  HwFlowTracking::ExporterConfig& hw = *in_.hwExpConfig;
   bool const had4 = hw.collectorIpAndPortAll().contains(name);
   if (had4) hw.collectorIpAndPortDel(name);
   bool const had6 = hw.collectorIp6AndPortAll().contains(name);
   if (had6) hw.collectorIp6AndPortDel(name);
   if (!had4 && !had6) return;
-  FT_TRACE(3, "ExpConfigSm::deleteCollector %s %s", expName_, name);
+  FT_TRACE(3, "ExpConfigSm::deleteCollector %s %s", in_.expName, name);
   logCollector(collectorInactiveLog(), name);
   // A family left without collectors must be re-evaluated even when the count stays at the
   // limit: otherwise it would stay resolved with nothing to export to.
@@ -160,14 +162,14 @@ void ExpConfigSm::deleteCollector(Pellix::String const& name) {
 }
 
 void ExpConfigSm::deleteCollectors(bool ipv6) {
-  FT_TRACE(4, "ExpConfigSm::deleteCollectors %s ipv6 %s", expName_, ipv6);
+  FT_TRACE(4, "ExpConfigSm::deleteCollectors %s ipv6 %s", in_.expName, ipv6);
   if (ipv6) {
-    for (auto const& e : hwExpConfig_->collectorIp6AndPortAll()) {
+    for (auto const& e : in_.hwExpConfig->collectorIp6AndPortAll()) {
       Pellix::String const name = e.key;
       deleteCollector(name);
     }
   } else {
-    for (auto const& e : hwExpConfig_->collectorIpAndPortAll()) {
+    for (auto const& e : in_.hwExpConfig->collectorIpAndPortAll()) {
       Pellix::String const name = e.key;
       deleteCollector(name);
     }
@@ -175,33 +177,33 @@ void ExpConfigSm::deleteCollectors(bool ipv6) {
 }
 
 std::uint16_t ExpConfigSm::resolvedCollectorCount() const {
-  auto const& v4 = hwExpConfig_->collectorIpAndPortAll();
+  auto const& v4 = in_.hwExpConfig->collectorIpAndPortAll();
   std::size_t count = v4.size();
-  for (auto const& e : hwExpConfig_->collectorIp6AndPortAll()) {
+  for (auto const& e : in_.hwExpConfig->collectorIp6AndPortAll()) {
     if (!v4.contains(e.key)) ++count;
   }
   return std::uint16_t(count);
 }
 
 void ExpConfigSm::logCollector(Zamo::LogHandle const& handle, Pellix::String const& name) const {
-  if (configSm_->ftLogDisabled()) return;
-  Zamo::log(handle, formatTypeString(hwExpConfig_->exportFormat()), name, expName_,
-            trackingTypeString(configSm_->ftrType), ftName_);
+  if (in_.configSm->ftLogDisabled()) return;
+  Zamo::log(handle, formatTypeString(in_.hwExpConfig->exportFormat()), name, in_.expName,
+            trackingTypeString(in_.configSm->ftrType), in_.ftName);
 }
 
 void ExpConfigSm::cleanUpNamquestRequests() {
   // Exactly the names this machine counted, through its own directory: the root may already
   // have released its pointer while its trackers go.
-  if (!namquestRequest_) return;
+  if (!in_.namquestRequest) return;
   for (auto const& name : resolvedHostname_) {
-    if (namquestRequest_->requestAll().contains(name)) withdrawRequest(name);
+    if (in_.namquestRequest->requestAll().contains(name)) withdrawRequest(name);
   }
 }
 
 Pellix::Ptr<Vumo::Task> ExpConfigSm::evalCollectorsTaskIs(
     Pellix::Ptr<Vumo::TaskScheduler> const& scheduler, Vumo::TaskPriority priority,
     Pellix::String const& name) {
-  FT_TRACE(4, "ExpConfigSm::evalCollectorsTaskIs %s %s", expName_, name);
+  FT_TRACE(4, "ExpConfigSm::evalCollectorsTaskIs %s %s", in_.expName, name);
   if (Vumo::taskIs(evalCollectorsTask_, scheduler, priority, name)) handleEvalCollectorsTask();
   return evalCollectorsTask_.ptr();
 }
@@ -213,7 +215,7 @@ Pellix::Ptr<Vumo::Task> ExpConfigSm::evalCollectorsTaskDel() {
 }
 
 void ExpConfigSm::handleEvalCollectorsTask() {
-  FT_TRACE(4, "ExpConfigSm::handleEvalCollectorsTask %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::handleEvalCollectorsTask %s", in_.expName);
   if (!evalCollectorsTask_ || !evalCollectorsTask_->taskCurrentlyRunning()) {
     FT_TRACE(3, "Returning because evalCollectorsTask not running.");
     return;
@@ -223,15 +225,15 @@ void ExpConfigSm::handleEvalCollectorsTask() {
   for (auto const& e : expConfig_->collectorHostAndPortAll()) {
     if (resolvedCollectorCount() >= limit) continue;
     Pellix::String const name = e.key;
-    if (hwExpConfig_->collectorIpAndPortAll().contains(name) &&
-        hwExpConfig_->collectorIp6AndPortAll().contains(name))
+    if (in_.hwExpConfig->collectorIpAndPortAll().contains(name) &&
+        in_.hwExpConfig->collectorIp6AndPortAll().contains(name))
       continue;
     handleCollectorHostAndPort(name);
   }
 }
 
 void ExpConfigSm::handleNamquestRecord(Pellix::String const& name) {
-  FT_TRACE(4, "ExpConfigSm::handleNamquestRecord %s %s", expName_, name);
+  FT_TRACE(4, "ExpConfigSm::handleNamquestRecord %s %s", in_.expName, name);
   if (Pellix::Ptr<Namquest::ResolutionRecord const> rec = namquestRecord_->record(name)) {
     recordIs(rec);
   } else {

@@ -4,18 +4,18 @@
 namespace FlowTracking {
 
 void ExpConfigSm::updateExporterResolved() {
-  FT_TRACE(4, "ExpConfigSm::updateExporterResolved %s", expName_);
-  bool const usable4 = hwExpConfig_->useSflowCollectorConfig() || isValidIpAddr();
-  if (usable4 != hwExpConfig_->exporter4Resolved()) updateExporter4Resolved(usable4);
-  bool const usable6 = hwExpConfig_->useSflowCollectorConfig() || isValidIp6Addr();
-  if (usable6 != hwExpConfig_->exporter6Resolved()) updateExporter6Resolved(usable6);
+  FT_TRACE(4, "ExpConfigSm::updateExporterResolved %s", in_.expName);
+  bool const usable4 = in_.hwExpConfig->useSflowCollectorConfig() || isValidIpAddr();
+  if (usable4 != in_.hwExpConfig->exporter4Resolved()) updateExporter4Resolved(usable4);
+  bool const usable6 = in_.hwExpConfig->useSflowCollectorConfig() || isValidIp6Addr();
+  if (usable6 != in_.hwExpConfig->exporter6Resolved()) updateExporter6Resolved(usable6);
   setExporterInactiveReason();
 }
 
 template <class F>
 bool ExpConfigSm::isValidFamilyAddr() const {
   bool const vrf = F::validVrf(*this);
-  return F::verify(F::src(*hwExpConfig_)) && !F::collectors(*hwExpConfig_).empty() && vrf;
+  return F::verify(F::src(*in_.hwExpConfig)) && !F::collectors(*in_.hwExpConfig).empty() && vrf;
 }
 
 bool ExpConfigSm::isValidIpAddr() const { return isValidFamilyAddr<Ipv4>(); }
@@ -23,13 +23,13 @@ bool ExpConfigSm::isValidIp6Addr() const { return isValidFamilyAddr<Ipv6>(); }
 
 template <class F>
 void ExpConfigSm::updateFamilyResolved(bool resolved) {
-  FT_TRACE(4, "ExpConfigSm::updateExporterResolved %s %s %s", expName_, F::name, resolved);
+  FT_TRACE(4, "ExpConfigSm::updateExporterResolved %s %s %s", in_.expName, F::name, resolved);
   HwFlowTracking::FtConfig& ft = *hwFtConfig_;
   if (resolved) {
-    if (ft.resolvedExporterAll().contains(expName_) || belowExporterLimits()) {
-      F::resolvedIs(*hwExpConfig_, true);
-      ft.resolvedExporterIs(expName_);
-      ft.waitingExporterDel(expName_);
+    if (ft.resolvedExporterAll().contains(in_.expName) || belowExporterLimits()) {
+      F::resolvedIs(*in_.hwExpConfig, true);
+      ft.resolvedExporterIs(in_.expName);
+      ft.waitingExporterDel(in_.expName);
     } else {
       FT_TRACE(3,
                "Did not resolve the exporter because of maxExporter limit, "
@@ -39,12 +39,12 @@ void ExpConfigSm::updateFamilyResolved(bool resolved) {
                capabilities_->maxSflowExportersPerTracker(), resolvedExporterCount(),
                resolvedSflowExporterCount());
     }
-  } else if (F::resolved(*hwExpConfig_)) {
-    F::resolvedIs(*hwExpConfig_, false);
-    if (!F::Other::resolved(*hwExpConfig_)) {
-      if (ft.resolvedExporterAll().contains(expName_)) {
-        ft.resolvedExporterDel(expName_);
-        ft.waitingExporterIs(expName_);
+  } else if (F::resolved(*in_.hwExpConfig)) {
+    F::resolvedIs(*in_.hwExpConfig, false);
+    if (!F::Other::resolved(*in_.hwExpConfig)) {
+      if (ft.resolvedExporterAll().contains(in_.expName)) {
+        ft.resolvedExporterDel(in_.expName);
+        ft.waitingExporterIs(in_.expName);
       }
       // While the machine is being built, the tracker's own pass offers the slots.
       if (initialized()) scheduleEvalExporters();
@@ -63,7 +63,7 @@ void ExpConfigSm::resolveExporter() {
 
 bool ExpConfigSm::belowExporterLimits() const {
   if (resolvedExporterCount() >= capabilities_->maxExportersPerTracker()) return false;
-  if (hwExpConfig_->exportFormat() != exportFormatSflow) return true;
+  if (in_.hwExpConfig->exportFormat() != exportFormatSflow) return true;
   return resolvedSflowExporterCount() < capabilities_->maxSflowExportersPerTracker();
 }
 
@@ -84,9 +84,9 @@ std::uint16_t ExpConfigSm::resolvedSflowExporterCount() const {
 template <class F>
 std::uint32_t ExpConfigSm::familyReasons() const {
   std::uint32_t reason = 0;
-  if (!F::verify(F::src(*hwExpConfig_))) reason |= invalidSrcIp;
+  if (!F::verify(F::src(*in_.hwExpConfig))) reason |= invalidSrcIp;
   if (!F::validVrf(*this)) reason |= invalidVrf;
-  if (F::collectors(*hwExpConfig_).empty()) reason |= invalidCollector;
+  if (F::collectors(*in_.hwExpConfig).empty()) reason |= invalidCollector;
   return reason;
 }
 
@@ -95,16 +95,16 @@ std::uint32_t ExpConfigSm::familyReasons() const {
 // The limit is not one of them: the exporter holds its slot.
 template <class F>
 void ExpConfigSm::setFamilyReasonWhileResolved() {
-  std::uint32_t const reason = F::resolved(*hwExpConfig_) ? familyResolved : familyReasons<F>();
-  expStatus_->inactiveReasonIs(F::family, ExporterInactiveReason(reason));
+  std::uint32_t const reason = F::resolved(*in_.hwExpConfig) ? familyResolved : familyReasons<F>();
+  in_.expStatus->inactiveReasonIs(F::family, ExporterInactiveReason(reason));
 }
 
 void ExpConfigSm::setExporterInactiveReason() {
-  FT_TRACE(4, "ExpConfigSm::setExporterInactiveReason %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::setExporterInactiveReason %s", in_.expName);
   std::uint32_t const base =
-      hwExpConfig_->exportFormat() == exportFormatUnknown ? invalidExportFormat : 0u;
-  bool const resolved4 = hwExpConfig_->exporter4Resolved();
-  bool const resolved6 = hwExpConfig_->exporter6Resolved();
+      in_.hwExpConfig->exportFormat() == exportFormatUnknown ? invalidExportFormat : 0u;
+  bool const resolved4 = in_.hwExpConfig->exporter4Resolved();
+  bool const resolved6 = in_.hwExpConfig->exporter6Resolved();
   if (resolved4 || resolved6) {
     setFamilyReasonWhileResolved<Ipv4>();
     setFamilyReasonWhileResolved<Ipv6>();
@@ -113,10 +113,12 @@ void ExpConfigSm::setExporterInactiveReason() {
   std::uint32_t const limit = resolvedExporterCount() >= capabilities_->maxExportersPerTracker()
                                   ? exporterLimitReached
                                   : 0u;
-  expStatus_->inactiveReasonIs(Pakto::ipv4, ExporterInactiveReason(familyReasons<Ipv4>() | limit));
-  expStatus_->inactiveReasonIs(Pakto::ipv6, ExporterInactiveReason(familyReasons<Ipv6>() | limit));
-  expStatus_->inactiveReasonIs(Pakto::ipunknown, ExporterInactiveReason(base));
-  FT_TRACE(3, "ExpConfigSm::setExporterInactiveReason %s unresolved base %x", expName_, base);
+  in_.expStatus->inactiveReasonIs(Pakto::ipv4,
+                                  ExporterInactiveReason(familyReasons<Ipv4>() | limit));
+  in_.expStatus->inactiveReasonIs(Pakto::ipv6,
+                                  ExporterInactiveReason(familyReasons<Ipv6>() | limit));
+  in_.expStatus->inactiveReasonIs(Pakto::ipunknown, ExporterInactiveReason(base));
+  FT_TRACE(3, "ExpConfigSm::setExporterInactiveReason %s unresolved base %x", in_.expName, base);
 }
 
 }  // namespace FlowTracking

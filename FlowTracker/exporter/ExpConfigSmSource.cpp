@@ -15,16 +15,16 @@ bool verifyIp6Addr(Pakto::Ip6Addr const& address) {
 
 void ExpConfigSm::handleLocalIntf() {
   Pellix::String const name = expConfig_->localIntf();
-  FT_TRACE(4, "ExpConfigSm::handleLocalIntf %s %s", expName_, name);
+  FT_TRACE(4, "ExpConfigSm::handleLocalIntf %s %s", in_.expName, name);
   // The first run always applies, so that nothing of an earlier run's interface remains.
   if (initialized() && name == localIntfName_) {
     FT_TRACE(3, "Returning because localIntf %s is unchanged", name);
     return;
   }
-  if (hwExpConfig_->exporter4Resolved()) updateExporter4Resolved(false);
-  if (hwExpConfig_->exporter6Resolved()) updateExporter6Resolved(false);
+  if (in_.hwExpConfig->exporter4Resolved()) updateExporter4Resolved(false);
+  if (in_.hwExpConfig->exporter6Resolved()) updateExporter6Resolved(false);
   localIntfName_ = name;
-  hwExpConfig_->localIntfNameIs(name);
+  in_.hwExpConfig->localIntfNameIs(name);
   if (name.empty()) {
     ipIntfStatusDel();
     ip6IntfStatusDel();
@@ -33,13 +33,13 @@ void ExpConfigSm::handleLocalIntf() {
     Pakto::IntfId const id(name);
     ipIntfStatusIs(ipStatus_ ? ipStatus_->ipIntfStatus(id) : nullptr);
     ip6IntfStatusIs(ip6Status_ ? ip6Status_->intf(id) : nullptr);
-    localIntfStatusIs(allIntfStatusDir_ ? allIntfStatusDir_->intfStatus(id) : nullptr);
+    localIntfStatusIs(in_.allIntfStatusDir ? in_.allIntfStatusDir->intfStatus(id) : nullptr);
   }
   handleSrcAddress();
 }
 
 void ExpConfigSm::handleSrcAddress() {
-  FT_TRACE(4, "ExpConfigSm::handleSrcAddress %s", expName_);
+  FT_TRACE(4, "ExpConfigSm::handleSrcAddress %s", in_.expName);
   updateIpAddr();
   updateIp6Addr();
   handleIpfixMtu();
@@ -49,16 +49,16 @@ void ExpConfigSm::handleSrcAddress() {
 
 void ExpConfigSm::updateIpAddr() {
   Pakto::IpAddr const address = getIpAddr();
-  if (address == hwExpConfig_->srcIpAddr()) return;
-  FT_TRACE(3, "ExpConfigSm::updateIpAddr %s srcIpAddr %s", expName_, address);
-  hwExpConfig_->srcIpAddrIs(address);
+  if (address == in_.hwExpConfig->srcIpAddr()) return;
+  FT_TRACE(3, "ExpConfigSm::updateIpAddr %s srcIpAddr %s", in_.expName, address);
+  in_.hwExpConfig->srcIpAddrIs(address);
 }
 
 void ExpConfigSm::updateIp6Addr() {
   Pakto::Ip6Addr const address = getIp6Addr();
-  if (address == hwExpConfig_->srcIp6Addr()) return;
-  FT_TRACE(3, "ExpConfigSm::updateIp6Addr %s srcIp6Addr %s", expName_, address);
-  hwExpConfig_->srcIp6AddrIs(address);
+  if (address == in_.hwExpConfig->srcIp6Addr()) return;
+  FT_TRACE(3, "ExpConfigSm::updateIp6Addr %s srcIp6Addr %s", in_.expName, address);
+  in_.hwExpConfig->srcIp6AddrIs(address);
 }
 
 Pakto::IpAddr ExpConfigSm::getIpAddr() const {
@@ -67,7 +67,7 @@ Pakto::IpAddr ExpConfigSm::getIpAddr() const {
 
 Pakto::Ip6Addr ExpConfigSm::getIp6Addr() const {
   if (!ip6IntfStatus_) return Pakto::ip6AddrZero;
-  Pakto::Ip6Addr const current = hwExpConfig_->srcIp6Addr();
+  Pakto::Ip6Addr const current = in_.hwExpConfig->srcIp6Addr();
   for (auto const& e : ip6IntfStatus_->addrAll()) {
     if (e.key.addr() == current) return current;
   }
@@ -79,10 +79,10 @@ Pakto::Ip6Addr ExpConfigSm::getIp6Addr() const {
 
 template <class F>
 void ExpConfigSm::handleFamilyIntfStatus(Pakto::IntfId const& id) {
-  FT_TRACE(4, "ExpConfigSm::handleIntfStatus %s %s %s", expName_, F::name, id);
+  FT_TRACE(4, "ExpConfigSm::handleIntfStatus %s %s %s", in_.expName, F::name, id);
   if (id.stringValue() != localIntfName_) return;
   F::intfIs(*this, F::intfEntry(*this, id));
-  localIntfStatusIs(allIntfStatusDir_ ? allIntfStatusDir_->intfStatus(id) : nullptr);
+  localIntfStatusIs(in_.allIntfStatusDir ? in_.allIntfStatusDir->intfStatus(id) : nullptr);
   handleSrcAddress();
 }
 

@@ -41,22 +41,22 @@ Pellix::Ptr<L3::Intf::Status const> ExpConfigSm::ip6L3StatusDel() {
 
 template <class F>
 void ExpConfigSm::handleFamilyVrfName() {
-  FT_TRACE(4, "ExpConfigSm::handleVrfName%s %s", F::name, expName_);
+  FT_TRACE(4, "ExpConfigSm::handleVrfName%s %s", F::name, in_.expName);
   auto const& mine = F::l3(*this);
   if (!mine) {
     if (F::Other::l3(*this)) return;  // the other family keeps the VRF name
     F::Other::updateResolved(*this, false);
     F::updateResolved(*this, false);
-    hwExpConfig_->vrfNameIs(L3::VrfName());
+    in_.hwExpConfig->vrfNameIs(L3::VrfName());
     FT_TRACE(3, "Resetting vrfName to NULL because %sL3Status and %sL3Status do not exist",
              F::member, F::Other::member);
     return;
   }
   L3::VrfName const vrf = mine->vrfName();
-  if (hwExpConfig_->vrfName() != vrf) {
+  if (in_.hwExpConfig->vrfName() != vrf) {
     F::updateResolved(*this, false);
-    FT_TRACE(3, "ExpConfigSm::handleVrfName%s %s vrfName %s", F::name, expName_, vrf);
-    hwExpConfig_->vrfNameIs(vrf);
+    FT_TRACE(3, "ExpConfigSm::handleVrfName%s %s vrfName %s", F::name, in_.expName, vrf);
+    in_.hwExpConfig->vrfNameIs(vrf);
   }
   handleVrfStatus(vrf);
 }
@@ -65,7 +65,7 @@ void ExpConfigSm::handleVrfNameip4() { handleFamilyVrfName<Ipv4>(); }
 void ExpConfigSm::handleVrfNameip6() { handleFamilyVrfName<Ipv6>(); }
 
 void ExpConfigSm::handleVrfStatus(L3::VrfName const& vrf) {
-  FT_TRACE(4, "ExpConfigSm::handleVrfStatus %s %s", expName_, vrf);
+  FT_TRACE(4, "ExpConfigSm::handleVrfStatus %s %s", in_.expName, vrf);
   bool const named = (ipL3Status_ && ipL3Status_->vrfName() == vrf) ||
                      (ip6L3Status_ && ip6L3Status_->vrfName() == vrf);
   if (!named) return;
@@ -97,7 +97,7 @@ bool ExpConfigSm::isValidFamilyVrf() const {
   bool const valid = vrfStatusLocal_ && vrfStatusLocal_->vrfName() == l3->vrfName() &&
                      vrfStatusLocal_->state() == Ip::vrfStateActive &&
                      capabilities_->nonDefaultVrfSupported();
-  FT_TRACE(3, "ExpConfigSm::isValidVrf %s %s vrf %s valid %s", expName_, F::name, l3->vrfName(),
+  FT_TRACE(3, "ExpConfigSm::isValidVrf %s %s vrf %s valid %s", in_.expName, F::name, l3->vrfName(),
            valid);
   return valid;
 }

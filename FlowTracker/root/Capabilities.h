@@ -52,6 +52,7 @@ class PELLIX_EXPORT Capabilities {
   void congestionSupportedFlagIs(bool v) { congestionSupported_ = v; }
 
   static bool isEq(Capabilities const& a, Capabilities const& b);
+  friend bool operator==(Capabilities const& a, Capabilities const& b) { return isEq(a, b); }
   explicit operator bool() const { return !isEq(*this, Capabilities(FlowTrackingType(0))); }
 
  private:

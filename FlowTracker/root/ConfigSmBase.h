@@ -206,6 +206,8 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   ZAMO_CHILDREN(FtId, FtIdEntry, ftIdToNameMap);
 
  public:
+  // Find-or-create of a tracker machine, keyed by its name. The form with the inputs one by one
+  // hands this root to the machine.
   Pellix::Ptr<FtConfigSm> ftConfigSmIs(
       std::string const& name, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
@@ -214,7 +216,11 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-      FlowTrackingType ftrType);
+      FlowTrackingType ftrType) {
+    return ftConfigSmIs({name, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler, capabilities,
+                         this, groupTypeOffsetAndSuffix, ftrType});
+  }
+  Pellix::Ptr<FtConfigSm> ftConfigSmIs(FtConfigSm::Inputs const& in);
   ZAMO_CHILDREN(std::string, FtConfigSm, ftConfigSm);
 
  public:

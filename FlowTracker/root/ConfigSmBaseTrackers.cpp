@@ -170,23 +170,9 @@ Pellix::Ptr<FtIdEntry> ConfigSmBase::ftIdToNameMapIs(FtId ftId, std::string cons
       ftIdToNameMap_, ftId, [&] { return Zamo::create<FtIdEntry>(ftId, name); }, name);
 }
 
-Pellix::Ptr<FtConfigSm> ConfigSmBase::ftConfigSmIs(
-    std::string const& name, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-    FlowTrackingType ftrType) {
+Pellix::Ptr<FtConfigSm> ConfigSmBase::ftConfigSmIs(FtConfigSm::Inputs const& in) {
   return Zamo::childIs(
-      ftConfigSm_, name,
-      [&] {
-        return FtConfigSm::FtConfigSmIs(name, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
-                                        capabilities, this, groupTypeOffsetAndSuffix, ftrType);
-      },
-      hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler, capabilities, this,
-      groupTypeOffsetAndSuffix, ftrType);
+      ftConfigSm_, in.ftName, [&] { return FtConfigSm::FtConfigSmIs(in); }, in);
 }
 
 Pellix::Ptr<Vumo::Task> ConfigSmBase::evalFlowTrackersTaskIs(

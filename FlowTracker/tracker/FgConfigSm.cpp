@@ -43,15 +43,8 @@ AccessList const& familyAccessList(FlowGroup const& fg, Acl::AclType aclType) {
 
 }  // namespace
 
-Pellix::Ptr<FgConfigSm> FgConfigSm::FgConfigSmIs(
-    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
-  requireInput(groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
-  return Zamo::create<FgConfigSm>(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
-                                  groupTypeOffsetAndSuffix);
+Pellix::Ptr<FgConfigSm> FgConfigSm::FgConfigSmIs(Inputs const& in) {
+  return Zamo::create<FgConfigSm>(in);
 }
 
 Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
@@ -64,19 +57,12 @@ Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
                                   groupTypeOffsetAndSuffix);
 }
 
-FgConfigSm::FgConfigSm(Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                       ConfigSmBase* configSm,
-                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix)
-    : ftName_(ftName),
-      fgConfig_(this, fgConfig),
-      ftConfig_(ftConfig),
-      hwFtConfig_(hwFtConfig),
-      capabilities_(capabilities),
-      configSm_(configSm),
-      groupTypeOffsetAndSuffix_(groupTypeOffsetAndSuffix) {
+FgConfigSm::Inputs const& FgConfigSm::checked(Inputs const& in) {
+  requireInput(in.groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
+  return in;
+}
+
+FgConfigSm::FgConfigSm(Inputs const& in) : in_(checked(in)), fgConfig_(this, in.fgConfig) {
   handleInitialized();
 }
 
@@ -90,38 +76,29 @@ Pellix::String FgConfigSm::fgName() const {
   return fgConfig_ ? fgConfig_->name() : Pellix::String();
 }
 
-bool FgConfigSm::zamoInputsEqual(
-    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) const {
-  return ftName_ == ftName && fgConfig_.ptr() == fgConfig && ftConfig_ == ftConfig &&
-         hwFtConfig_ == hwFtConfig && capabilities_ == capabilities && configSm_ == configSm &&
-         groupTypeOffsetAndSuffix_ == groupTypeOffsetAndSuffix;
-}
-
 void FgConfigSm::hasNotificationActiveIs(bool on) {
   if (on == hasNotificationActive()) return;
   Zamo::PtrInterface::hasNotificationActiveIs(on);
 }
 
 bool FgConfigSm::resequencing() const {
-  return ftConfig_ && ftConfig_->groupResequencingInProgress();
+  return in_.ftConfig && in_.ftConfig->groupResequencingInProgress();
 }
 
-bool FgConfigSm::reserved() const { return configSm_ && configSm_->isReservedGroup(fgName()); }
+bool FgConfigSm::reserved() const {
+  return in_.configSm && in_.configSm->isReservedGroup(fgName());
+}
 
 Pellix::Ptr<HwFlowTracking::FgConfig> FgConfigSm::hwFgConfig(std::uint32_t hwFgSeqno) const {
-  return hwFtConfig_ ? hwFtConfig_->hwFgConfig(hwFgSeqno) : nullptr;
+  return in_.hwFtConfig ? in_.hwFtConfig->hwFgConfig(hwFgSeqno) : nullptr;
 }
 
 Pellix::Ptr<HwFlowTracking::HwFgConfigMap> FgConfigSm::hwFgConfigMap() const {
-  return hwFtConfig_ ? hwFtConfig_->hwFgConfigMap(fgName()) : nullptr;
+  return in_.hwFtConfig ? in_.hwFtConfig->hwFgConfigMap(fgName()) : nullptr;
 }
 
 void FgConfigSm::handleInitialized() {
-  FT_TRACE(4, "FgConfigSm::handleInitialized %s %s", ftName_, fgName());
+  FT_TRACE(4, "FgConfigSm::handleInitialized %s %s", in_.ftName, fgName());
   createHwGroups();
   handleGroupCommitted();
   initializedIs(true);
@@ -264,10 +241,10 @@ void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
     FT_TRACE(3, "Returning because invalid hwFgSeqno");
     return;
   }
-  if (!hwFtConfig_) return;
-  if (!hwFtConfig_->hwFgConfig(hwFgSeqno)) {
+  if (!in_.hwFtConfig) return;
+  if (!in_.hwFtConfig->hwFgConfig(hwFgSeqno)) {
     FT_TRACE(3, "FgConfigSm::createHwFgConfig creating %s %s", hwFgName, hwFgSeqno);
-    hwFtConfig_->hwFgConfigIs(hwFgSeqno, hwFgName);
+    in_.hwFtConfig->hwFgConfigIs(hwFgSeqno, hwFgName);
   }
   if (auto map = hwFgConfigMap()) {
     map->hwFgNameAndSeqnoIs(HwFlowTracking::FgNameAndSeqno(hwFgName, hwFgSeqno));
@@ -275,7 +252,7 @@ void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
     FT_TRACE(3, "FgConfigSm::createHwFgConfig no hwFgConfigMap entry for %s", fgName());
   }
   setHwFgConfigAttrs(hwFgSeqno, hwFgName, aclType, encap);
-  if (configSm_) configSm_->addConfigFlowGroupParams(hwFtConfig_->hwFgConfig(hwFgSeqno));
+  if (in_.configSm) in_.configSm->addConfigFlowGroupParams(in_.hwFtConfig->hwFgConfig(hwFgSeqno));
 }
 
 void FgConfigSm::setHwFgConfigAttrs(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName,
@@ -299,13 +276,13 @@ void FgConfigSm::deleteHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
     FT_TRACE(3, "Returning because invalid hwFgSeqno");
     return;
   }
-  if (!hwFtConfig_) return;
-  if (auto held = hwFtConfig_->hwFgConfig(hwFgSeqno)) {
+  if (!in_.hwFtConfig) return;
+  if (auto held = in_.hwFtConfig->hwFgConfig(hwFgSeqno)) {
     // A record can outlive its group: another flow group may have taken the number over since.
     if (takeover == Takeover::yes || held->name() == hwFgName) {
       FT_TRACE(3, "FgConfigSm::deleteHwFgConfig deleting %s %s", held->name(), hwFgSeqno);
-      hwFtConfig_->hwFgConfigDel(hwFgSeqno);
-      hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(true);
+      in_.hwFtConfig->hwFgConfigDel(hwFgSeqno);
+      in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
     } else {
       FT_TRACE(3, "FgConfigSm::deleteHwFgConfig keeping %s %s of another flow group", held->name(),
                hwFgSeqno);
@@ -316,8 +293,8 @@ void FgConfigSm::deleteHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
 }
 
 std::uint32_t FgConfigSm::getSeqnoOffset(Acl::AclType aclType, EncapType encap) const {
-  if (!groupTypeOffsetAndSuffix_) return 0;
-  return groupTypeOffsetAndSuffix_->groupTypeSeqnoOffset(FlowGroupType(aclType, encap)).offset();
+  if (!in_.groupTypeOffsetAndSuffix) return 0;
+  return in_.groupTypeOffsetAndSuffix->groupTypeSeqnoOffset(FlowGroupType(aclType, encap)).offset();
 }
 
 std::uint32_t FgConfigSm::getHwFgSeqno(std::uint32_t seqno, std::uint32_t offset) const {
@@ -330,8 +307,9 @@ std::uint32_t FgConfigSm::getHwFgSeqno(std::uint32_t seqno, std::uint32_t offset
 
 Pellix::String FgConfigSm::getHwFgName(Acl::AclType aclType, EncapType encap) const {
   Pellix::String name = fgName();
-  if (groupTypeOffsetAndSuffix_) {
-    name += groupTypeOffsetAndSuffix_->groupTypeNameSuffix(FlowGroupType(aclType, encap)).suffix();
+  if (in_.groupTypeOffsetAndSuffix) {
+    name +=
+        in_.groupTypeOffsetAndSuffix->groupTypeNameSuffix(FlowGroupType(aclType, encap)).suffix();
   }
   return name;
 }

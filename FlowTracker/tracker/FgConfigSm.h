@@ -14,6 +14,7 @@
 #include "platform/entity/Entity.h"
 #include "platform/entity/HashMap2018.h"
 #include "platform/entity/Input.h"
+#include "platform/entity/Inputs.h"
 #include "platform/entity/PtrInterface.h"
 
 namespace FlowTracking {
@@ -46,49 +47,48 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, initialized, false);
 
  public:
+  // What the machine is built from.
+  struct Inputs {
+    Pellix::String ftName;
+    Pellix::Ptr<FlowGroup const> fgConfig;
+    Pellix::Ptr<FlowTrackerConfig const> ftConfig;
+    Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig;
+    Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
+    ConfigSmBase* configSm = nullptr;
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> groupTypeOffsetAndSuffix;
+    bool operator==(Inputs const&) const = default;
+  };
+
   // Builds the machine, which makes the flow group's hardware flow groups and runs its group
   // commit, then switches its notifications on. `configSm` is not counted and must outlive the
   // machine. Raises the null-argument error for a null `groupTypeOffsetAndSuffix`, before
   // anything is written. An exception from the initial pass leaves no subscription behind.
-  static Pellix::Ptr<FgConfigSm> FgConfigSmIs(
-      Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
+  static Pellix::Ptr<FgConfigSm> FgConfigSmIs(Inputs const& in);
 
   // Use FgConfigSmIs, which also switches the notifications on; the constructor runs the
-  // initial pass.
-  FgConfigSm(Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-             Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-             Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-             Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-             ConfigSmBase* configSm,
-             Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
+  // initial pass. Both also take the inputs one by one; whether the machine was built from them
+  // (the tracker name by value, the rest by identity) is zamoInputsEqual, and the tracker
+  // machine's find-or-create refuses a machine that was not.
+  explicit FgConfigSm(Inputs const& in);
+  ZAMO_COMPARED_INPUTS(FgConfigSm, FgConfigSmIs);
+
+ public:
   ~FgConfigSm() override;
 
-  Pellix::String const& ftName() const { return ftName_; }
+  Inputs const& inputs() const { return in_; }
+  Pellix::String const& ftName() const { return in_.ftName; }
   Pellix::Ptr<FlowGroup const> const& fgConfig() const { return fgConfig_.ptr(); }
-  Pellix::Ptr<FlowTrackerConfig const> const& ftConfig() const { return ftConfig_; }
-  Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return hwFtConfig_; }
+  Pellix::Ptr<FlowTrackerConfig const> const& ftConfig() const { return in_.ftConfig; }
+  Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return in_.hwFtConfig; }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
-    return capabilities_;
+    return in_.capabilities;
   }
-  ConfigSmBase* configSm() const { return configSm_; }
+  ConfigSmBase* configSm() const { return in_.configSm; }
   Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix() const {
-    return groupTypeOffsetAndSuffix_;
+    return in_.groupTypeOffsetAndSuffix;
   }
   // The flow group's name; empty without a flow group.
   Pellix::String fgName() const;
-
-  // Whether the machine was built from these inputs (the tracker name by value, the rest by
-  // identity); the tracker machine's find-or-create refuses a machine that was not.
-  bool zamoInputsEqual(
-      Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) const;
 
   void hasNotificationActiveIs(bool on) override;
 
@@ -157,13 +157,11 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
   Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig(std::uint32_t hwFgSeqno) const;
   Pellix::Ptr<HwFlowTracking::HwFgConfigMap> hwFgConfigMap() const;
 
-  Pellix::String const ftName_;
+  // Refuses a null required input; the constructor's first step.
+  static Inputs const& checked(Inputs const& in);
+
+  Inputs const in_;
   Zamo::Input<FlowGroup const, fgConfigDispatch> fgConfig_;
-  Pellix::Ptr<FlowTrackerConfig const> const ftConfig_;
-  Pellix::Ptr<HwFlowTracking::FtConfig> const hwFtConfig_;
-  Pellix::Ptr<HwFlowTracking::Capabilities const> const capabilities_;
-  ConfigSmBase* const configSm_;
-  Pellix::Ptr<GroupTypeOffsetAndSuffix const> const groupTypeOffsetAndSuffix_;
   Zamo::HashMap2018<std::uint32_t> modifiedHwFgConfig_;
 };
 

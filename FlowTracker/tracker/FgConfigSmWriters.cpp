@@ -64,7 +64,7 @@ void FgConfigSm::setHwFgConfigMirrorConfig(std::uint32_t hwFgSeqno) {
   FT_TRACE(4, "FgConfigSm::setHwFgConfigMirrorConfig %s", hwFgSeqno);
   auto group = hwFgConfig(hwFgSeqno);
   if (!group || !fgConfig_) return;
-  MirrorConfig const wanted = capabilities_ && capabilities_->mirroringSupported()
+  MirrorConfig const wanted = in_.capabilities && in_.capabilities->mirroringSupported()
                                   ? fgConfig_->mirrorConfig()
                                   : MirrorConfig();
   if (MirrorConfig::isEq(wanted, group->mirrorConfig())) return;
@@ -144,7 +144,7 @@ void FgConfigSm::handleGroupCommitted() {
     FT_TRACE(3, "FgConfigSm::handleGroupCommitted raising genId of %s %s", group->name(),
              hwFgSeqno);
     group->genIdInc(1);
-    hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(true);
+    in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
   }
   modifiedHwFgConfigDelAll();
 }

@@ -5,21 +5,8 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<FtConfigSm> FtConfigSm::FtConfigSmIs(
-    Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-    FlowTrackingType ftrType) {
-  requireInput(ftStatus, "ftStatus");
-  requireInput(hwFtConfig, "hwFtConfig");
-  requireInput(configSm, "configSm");
-  requireInput(groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
-  return Zamo::create<FtConfigSm>(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
-                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
+Pellix::Ptr<FtConfigSm> FtConfigSm::FtConfigSmIs(Inputs const& in) {
+  return Zamo::create<FtConfigSm>(in);
 }
 
 Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
@@ -35,26 +22,19 @@ Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
                                   capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
 }
 
-FtConfigSm::FtConfigSm(Pellix::String const& ftName,
-                       Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-                       Pellix::Ptr<TrackerStatus> const& ftStatus,
-                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-                       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                       ConfigSmBase* configSm,
-                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-                       FlowTrackingType ftrType)
-    : ftName_(ftName),
-      hwConfig_(this, hwConfig),
-      ftConfig_(this, ftConfig),
-      ftStatus_(ftStatus),
-      hwFtConfig_(hwFtConfig),
-      scheduler_(scheduler),
-      capabilities_(this, capabilities),
-      configSm_(configSm),
-      groupTypeOffsetAndSuffix_(groupTypeOffsetAndSuffix),
-      ftrType_(ftrType),
+FtConfigSm::Inputs const& FtConfigSm::checked(Inputs const& in) {
+  requireInput(in.ftStatus, "ftStatus");
+  requireInput(in.hwFtConfig, "hwFtConfig");
+  requireInput(in.configSm, "configSm");
+  requireInput(in.groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
+  return in;
+}
+
+FtConfigSm::FtConfigSm(Inputs const& in)
+    : in_(checked(in)),
+      hwConfig_(this, in.hwConfig),
+      ftConfig_(this, in.ftConfig),
+      capabilities_(this, in.capabilities),
       evalExportersTask_(this) {
   handleInactiveTimeout();
   handleActiveInterval();
@@ -72,33 +52,18 @@ FtConfigSm::~FtConfigSm() {
   congestionConfigSmDel();
 }
 
-bool FtConfigSm::zamoInputsEqual(
-    Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-    FlowTrackingType ftrType) const {
-  return hwConfig == hwConfig_.ptr() && ftConfig == ftConfig_.ptr() && ftStatus == ftStatus_ &&
-         hwFtConfig == hwFtConfig_ && scheduler == scheduler_ &&
-         capabilities == capabilities_.ptr() && configSm == configSm_ &&
-         groupTypeOffsetAndSuffix == groupTypeOffsetAndSuffix_ && ftrType == ftrType_;
-}
-
 void FtConfigSm::handleInitialized() {
-  FT_TRACE(4, "FtConfigSm::handleInitialized %s", ftName_);
-  evalExportersTaskIs(scheduler_, 3, "EvalExportersTask-" + ftName_);
+  FT_TRACE(4, "FtConfigSm::handleInitialized %s", in_.ftName);
+  evalExportersTaskIs(in_.scheduler, 3, "EvalExportersTask-" + in_.ftName);
   handleExpConfig();
   handleMplsExport();
-  if (hwFtConfig_) {
+  if (in_.hwFtConfig) {
     // Whatever an earlier machine of this tracker left is rebuilt from the configuration.
-    hwFtConfig_->hwFgConfigDelAll();
-    hwFtConfig_->hwFgConfigMapDelAll();
+    in_.hwFtConfig->hwFgConfigDelAll();
+    in_.hwFtConfig->hwFgConfigMapDelAll();
   }
   handleFgConfig();
-  configSm_->initializeReservedGroups(hwFtConfig_);
+  in_.configSm->initializeReservedGroups(in_.hwFtConfig);
   handleGroupsCommitted();
   handleCongestionConfig();
   reconcileMonitoredCpuQueue();
@@ -114,69 +79,70 @@ void FtConfigSm::hasNotificationActiveIs(bool on) {
 }
 
 void FtConfigSm::handleInactiveTimeout() {
-  FT_TRACE(4, "FtConfigSm::handleInactiveTimeout %s", ftName_);
-  if (!hwFtConfig_) return;
-  hwFtConfig_->inactiveTimeoutIs(ftConfig_ ? ftConfig_->inactiveTimeout() : InactiveTimeout());
+  FT_TRACE(4, "FtConfigSm::handleInactiveTimeout %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
+  in_.hwFtConfig->inactiveTimeoutIs(ftConfig_ ? ftConfig_->inactiveTimeout() : InactiveTimeout());
 }
 
 void FtConfigSm::handleActiveInterval() {
-  FT_TRACE(4, "FtConfigSm::handleActiveInterval %s", ftName_);
-  if (!hwFtConfig_) return;
+  FT_TRACE(4, "FtConfigSm::handleActiveInterval %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
   ActiveInterval value;
   if (ftConfig_) {
     value = ftConfig_->activeInterval();
   } else {
     value.validate();
   }
-  hwFtConfig_->activeIntervalIs(value);
+  in_.hwFtConfig->activeIntervalIs(value);
 }
 
 void FtConfigSm::handleFlowTableSize() {
-  FT_TRACE(4, "FtConfigSm::handleFlowTableSize %s", ftName_);
-  if (!hwFtConfig_) return;
-  hwFtConfig_->flowTableSizeIs(ftConfig_ ? ftConfig_->flowTableSize() : FlowTableSize());
+  FT_TRACE(4, "FtConfigSm::handleFlowTableSize %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
+  in_.hwFtConfig->flowTableSizeIs(ftConfig_ ? ftConfig_->flowTableSize() : FlowTableSize());
 }
 
 void FtConfigSm::handleTcpStateChangeExport() {
-  FT_TRACE(4, "FtConfigSm::handleTcpStateChangeExport %s", ftName_);
-  if (!hwFtConfig_) return;
-  hwFtConfig_->tcpStateChangeExportIs(ftConfig_ && ftConfig_->tcpStateChangeExport());
+  FT_TRACE(4, "FtConfigSm::handleTcpStateChangeExport %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
+  in_.hwFtConfig->tcpStateChangeExportIs(ftConfig_ && ftConfig_->tcpStateChangeExport());
 }
 
 void FtConfigSm::handleMplsExport() {
-  FT_TRACE(4, "FtConfigSm::handleMplsExport %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleMplsExport %s", in_.ftName);
   // The hardware switch is consulted only when the tracker asks for MPLS export.
   bool const value = ftConfig_ && ftConfig_->mplsExport() && hwConfig_ &&
                      (hwConfig_->hwExportFlags() & HwFlowTracking::Config::mplsExportFlag) != 0;
-  FT_TRACE(3, "FtConfigSm::handleMplsExport %s mplsExport %s", ftName_, value);
-  if (hwFtConfig_) hwFtConfig_->mplsExportIs(value);
-  if (initialized()) configSm_->initializeReservedGroups(hwFtConfig_);
+  FT_TRACE(3, "FtConfigSm::handleMplsExport %s mplsExport %s", in_.ftName, value);
+  if (in_.hwFtConfig) in_.hwFtConfig->mplsExportIs(value);
+  if (initialized()) in_.configSm->initializeReservedGroups(in_.hwFtConfig);
 }
 
 void FtConfigSm::handleMonitoredCpuQueue(Pellix::String const& name) {
-  FT_TRACE(4, "FtConfigSm::handleMonitoredCpuQueue %s %s", ftName_, name);
-  if (!hwFtConfig_) return;
+  FT_TRACE(4, "FtConfigSm::handleMonitoredCpuQueue %s %s", in_.ftName, name);
+  if (!in_.hwFtConfig) return;
   if (!ftConfig_ || !ftConfig_->monitoredCpuQueueAll().contains(name)) {
-    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not configured", ftName_, name);
-    hwFtConfig_->monitoredCpuQueueDel(name);
+    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not configured", in_.ftName, name);
+    in_.hwFtConfig->monitoredCpuQueueDel(name);
     return;
   }
   std::uint16_t const* queueId =
       capabilities_ ? capabilities_->monitoredCpuQueueSupportedAll().find(name) : nullptr;
   if (!queueId || *queueId == 0) {
-    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not supported", ftName_, name);
-    hwFtConfig_->monitoredCpuQueueDel(name);
+    FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s not supported", in_.ftName, name);
+    in_.hwFtConfig->monitoredCpuQueueDel(name);
     return;
   }
-  FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s queue %s", ftName_, name, *queueId);
-  hwFtConfig_->monitoredCpuQueueIs(name, *queueId);
+  FT_TRACE(3, "FtConfigSm::handleMonitoredCpuQueue %s %s queue %s", in_.ftName, name, *queueId);
+  in_.hwFtConfig->monitoredCpuQueueIs(name, *queueId);
 }
 
 void FtConfigSm::reconcileMonitoredCpuQueue() {
-  FT_TRACE(4, "FtConfigSm::reconcileMonitoredCpuQueue %s", ftName_);
-  if (!hwFtConfig_) return;
+  FT_TRACE(4, "FtConfigSm::reconcileMonitoredCpuQueue %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
   // The walks stand on pinned entries, so a handler may remove the entry it is given.
-  for (auto const& entry : hwFtConfig_->monitoredCpuQueueAll()) handleMonitoredCpuQueue(entry.key);
+  for (auto const& entry : in_.hwFtConfig->monitoredCpuQueueAll())
+    handleMonitoredCpuQueue(entry.key);
   if (!ftConfig_) return;
   for (auto const& name : ftConfig_->monitoredCpuQueueAll()) handleMonitoredCpuQueue(name);
 }
@@ -184,7 +150,7 @@ void FtConfigSm::reconcileMonitoredCpuQueue() {
 Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskIs(
     Pellix::Ptr<Vumo::TaskScheduler> const& scheduler, Vumo::TaskPriority priority,
     Pellix::String const& name) {
-  FT_TRACE(4, "FtConfigSm::evalExportersTaskIs %s %s", ftName_, name);
+  FT_TRACE(4, "FtConfigSm::evalExportersTaskIs %s %s", in_.ftName, name);
   if (Vumo::taskIs(evalExportersTask_, scheduler, priority, name)) handleEvalExportersTask();
   return evalExportersTask_.ptr();
 }
@@ -196,18 +162,18 @@ Pellix::Ptr<Vumo::Task> FtConfigSm::evalExportersTaskDel() {
 }
 
 void FtConfigSm::handleCongestionConfig() {
-  FT_TRACE(4, "FtConfigSm::handleCongestionConfig %s", ftName_);
-  if (!hwFtConfig_) return;
+  FT_TRACE(4, "FtConfigSm::handleCongestionConfig %s", in_.ftName);
+  if (!in_.hwFtConfig) return;
   Pellix::Ptr<CongestionConfig const> settings =
       ftConfig_ ? ftConfig_->congestionConfig() : Pellix::Ptr<CongestionConfig>();
   if (settings) {
-    Pellix::Ptr<EffectiveCongestionConfig> effective = hwFtConfig_->congestionConfigIs("");
-    congestionConfigSmIs(ftName_, settings, effective);
+    Pellix::Ptr<EffectiveCongestionConfig> effective = in_.hwFtConfig->congestionConfigIs("");
+    congestionConfigSmIs(in_.ftName, settings, effective);
     return;
   }
-  FT_TRACE(3, "FtConfigSm::handleCongestionConfig %s no congestion settings", ftName_);
+  FT_TRACE(3, "FtConfigSm::handleCongestionConfig %s no congestion settings", in_.ftName);
   congestionConfigSmDel();
-  hwFtConfig_->congestionConfigDel();
+  in_.hwFtConfig->congestionConfigDel();
 }
 
 Pellix::Ptr<CongestionConfigSm> FtConfigSm::congestionConfigSmIs(

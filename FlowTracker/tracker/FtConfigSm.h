@@ -44,59 +44,51 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, initialized, false);
 
  public:
+  // What the machine is built from; the tracker name is its key.
+  struct Inputs {
+    Pellix::String ftName;
+    Pellix::Ptr<HwFlowTracking::Config const> hwConfig;
+    Pellix::Ptr<FlowTrackerConfig const> ftConfig;
+    Pellix::Ptr<TrackerStatus> ftStatus;
+    Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig;
+    Pellix::Ptr<Vumo::TaskScheduler> scheduler;
+    Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
+    ConfigSmBase* configSm = nullptr;
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> groupTypeOffsetAndSuffix;
+    FlowTrackingType ftrType{};
+    bool operator==(Inputs const&) const = default;
+  };
+
   // Builds the machine, which writes the tracker's settings and builds its children, then
   // switches notifications on. Raises the null-argument error for a null `ftStatus`,
   // `hwFtConfig`, `configSm` or `groupTypeOffsetAndSuffix`, before anything is written. An
   // exception from a child's find-or-create leaves no subscription behind and propagates.
-  static Pellix::Ptr<FtConfigSm> FtConfigSmIs(
-      Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-      Pellix::Ptr<TrackerStatus> const& ftStatus,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-      FlowTrackingType ftrType);
+  static Pellix::Ptr<FtConfigSm> FtConfigSmIs(Inputs const& in);
 
   // Use FtConfigSmIs: the constructor runs the initial pass but leaves notifications off.
-  FtConfigSm(Pellix::String const& ftName,
-             Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-             Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-             Pellix::Ptr<TrackerStatus> const& ftStatus,
-             Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-             Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-             Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-             ConfigSmBase* configSm,
-             Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-             FlowTrackingType ftrType);
+  explicit FtConfigSm(Inputs const& in);
+  // Both also take the inputs one by one; whether the machine was built from them (the root's
+  // find-or-create refuses a machine that was not) is zamoInputsEqual.
+  ZAMO_KEYED_INPUTS(FtConfigSm, FtConfigSmIs, ftName);
+
+ public:
   ~FtConfigSm() override;
 
-  Pellix::String const& ftName() const { return ftName_; }
+  Inputs const& inputs() const { return in_; }
+  Pellix::String const& ftName() const { return in_.ftName; }
   Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig() const { return hwConfig_.ptr(); }
   Pellix::Ptr<FlowTrackerConfig const> const& ftConfig() const { return ftConfig_.ptr(); }
-  Pellix::Ptr<TrackerStatus> const& ftStatus() const { return ftStatus_; }
-  Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return hwFtConfig_; }
-  Pellix::Ptr<Vumo::TaskScheduler> const& scheduler() const { return scheduler_; }
+  Pellix::Ptr<TrackerStatus> const& ftStatus() const { return in_.ftStatus; }
+  Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig() const { return in_.hwFtConfig; }
+  Pellix::Ptr<Vumo::TaskScheduler> const& scheduler() const { return in_.scheduler; }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return capabilities_.ptr();
   }
-  ConfigSmBase* configSm() const { return configSm_; }
+  ConfigSmBase* configSm() const { return in_.configSm; }
   Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix() const {
-    return groupTypeOffsetAndSuffix_;
+    return in_.groupTypeOffsetAndSuffix;
   }
-  FlowTrackingType ftrType() const { return ftrType_; }
-
-  // Whether the machine was built from these inputs (the tracker name is its key): the root's
-  // find-or-create refuses a machine that was not.
-  bool zamoInputsEqual(Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-                       Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-                       Pellix::Ptr<TrackerStatus> const& ftStatus,
-                       Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-                       Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-                       Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-                       ConfigSmBase* configSm,
-                       Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-                       FlowTrackingType ftrType) const;
+  FlowTrackingType ftrType() const { return in_.ftrType; }
 
   // Switches this machine and, when the switch changes, every machine below it.
   void hasNotificationActiveIs(bool on) override;
@@ -116,21 +108,13 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void handleExpConfig();
   // Find-or-create of an exporter machine, keyed by the exporter's name. Raises the
   // re-instantiation error when the machine held under the name was built from other inputs.
-  Pellix::Ptr<ExpConfigSm> expConfigSmIs(
-      Pellix::String const& expName, Pellix::String const& ftName,
-      Pellix::Ptr<ExporterConfig const> const& expConfig,
-      Pellix::Ptr<ExporterStatus> const& expStatus,
-      Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<Ip::Status const> const& ipStatus,
-      Pellix::Ptr<Ip6::Status const> const& ip6Status,
-      Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-      Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-      Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-      Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-      ConfigSmBase* configSm);
+  // Also takes the machine's inputs one by one.
+  Pellix::Ptr<ExpConfigSm> expConfigSmIs(ExpConfigSm::Inputs const& in);
+  template <class... A>
+  requires Zamo::inputsInOrder<ExpConfigSm::Inputs, A...> Pellix::Ptr<ExpConfigSm> expConfigSmIs(
+      A const&... in) {
+    return expConfigSmIs(ExpConfigSm::Inputs{in...});
+  }
   ZAMO_CHILDREN(Pellix::String, ExpConfigSm, expConfigSm);
 
  public:
@@ -153,12 +137,13 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   // Find-or-create of a flow-group machine, keyed by the flow group's name. Raises the
   // null-argument error for a null flow group and the re-instantiation error when the machine
   // held under the name was built from other inputs.
-  Pellix::Ptr<FgConfigSm> fgConfigSmIs(
-      Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-      Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-      Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-      Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-      Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
+  // Also takes the machine's inputs one by one.
+  Pellix::Ptr<FgConfigSm> fgConfigSmIs(FgConfigSm::Inputs const& in);
+  template <class... A>
+  requires Zamo::inputsInOrder<FgConfigSm::Inputs, A...> Pellix::Ptr<FgConfigSm> fgConfigSmIs(
+      A const&... in) {
+    return fgConfigSmIs(FgConfigSm::Inputs{in...});
+  }
   ZAMO_CHILDREN(Pellix::String, FgConfigSm, fgConfigSm);
 
  public:
@@ -243,16 +228,13 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   bool flowGroupsSupported() const;
   bool resequencing() const;
 
-  Pellix::String const ftName_;
+  // Refuses a null required input; the constructor's first step.
+  static Inputs const& checked(Inputs const& in);
+
+  Inputs const in_;
   Zamo::Input<HwFlowTracking::Config const, hwConfigDispatch> hwConfig_;
   Zamo::Input<FlowTrackerConfig const, ftConfigDispatch> ftConfig_;
-  Pellix::Ptr<TrackerStatus> const ftStatus_;
-  Pellix::Ptr<HwFlowTracking::FtConfig> const hwFtConfig_;
-  Pellix::Ptr<Vumo::TaskScheduler> const scheduler_;
   Zamo::Input<HwFlowTracking::Capabilities const, capabilitiesDispatch> capabilities_;
-  ConfigSmBase* const configSm_;
-  Pellix::Ptr<GroupTypeOffsetAndSuffix const> const groupTypeOffsetAndSuffix_;
-  FlowTrackingType const ftrType_;
 
   Zamo::Input<Vumo::Task, evalExportersTaskDispatch> evalExportersTask_;
   Zamo::HashMap2018<Pellix::String> reservedGroupsDeletedDuringResequencing_;

@@ -4,32 +4,35 @@
 namespace FlowTracking {
 
 void FtConfigSm::handleExpConfig(Pellix::String const& name) {
-  FT_TRACE(4, "FtConfigSm::handleExpConfig %s %s", ftName_, name);
+  FT_TRACE(4, "FtConfigSm::handleExpConfig %s %s", in_.ftName, name);
   Pellix::Ptr<ExporterConfig const> const expConfig =
       ftConfig_ ? ftConfig_->expConfig(name) : Pellix::Ptr<ExporterConfig>();
   if (expConfig) {
-    Pellix::Ptr<HwFlowTracking::ExporterConfig> const hwExpConfig = hwFtConfig_->expConfigIs(name);
-    Pellix::Ptr<ExporterStatus> const expStatus = ftStatus_->expStatusIs(name);
-    Capabilities const swCapabilities = configSm_->swCapabilities();
+    Pellix::Ptr<HwFlowTracking::ExporterConfig> const hwExpConfig =
+        in_.hwFtConfig->expConfigIs(name);
+    Pellix::Ptr<ExporterStatus> const expStatus = in_.ftStatus->expStatusIs(name);
+    Capabilities const swCapabilities = in_.configSm->swCapabilities();
     // A configuration entity replaced under the same name is a new exporter: the old one goes
     // first, so that the find-or-create below never meets other inputs.
     if (Pellix::Ptr<ExpConfigSm> present = expConfigSm(name);
         present &&
-        !present->zamoInputsEqual(
-            ftName_, expConfig, expStatus, hwExpConfig, hwFtConfig_, configSm_->ipStatus(),
-            configSm_->ip6Status(), configSm_->allVrfStatusLocal(), configSm_->allIntfStatusDir(),
-            configSm_->capabilities(), swCapabilities, scheduler_, configSm_->namquestRequest(),
-            configSm_->namquestRecord(), configSm_)) {
-      FT_TRACE(3, "FtConfigSm::handleExpConfig %s %s replaced", ftName_, name);
+        !present->zamoInputsEqual(in_.ftName, expConfig, expStatus, hwExpConfig, in_.hwFtConfig,
+                                  in_.configSm->ipStatus(), in_.configSm->ip6Status(),
+                                  in_.configSm->allVrfStatusLocal(),
+                                  in_.configSm->allIntfStatusDir(), in_.configSm->capabilities(),
+                                  swCapabilities, in_.scheduler, in_.configSm->namquestRequest(),
+                                  in_.configSm->namquestRecord(), in_.configSm)) {
+      FT_TRACE(3, "FtConfigSm::handleExpConfig %s %s replaced", in_.ftName, name);
       present = nullptr;
       removeExporter(name);
       handleExpConfig(name);
       return;
     }
-    expConfigSmIs(name, ftName_, expConfig, expStatus, hwExpConfig, hwFtConfig_,
-                  configSm_->ipStatus(), configSm_->ip6Status(), configSm_->allVrfStatusLocal(),
-                  configSm_->allIntfStatusDir(), configSm_->capabilities(), swCapabilities,
-                  scheduler_, configSm_->namquestRequest(), configSm_->namquestRecord(), configSm_);
+    expConfigSmIs(name, in_.ftName, expConfig, expStatus, hwExpConfig, in_.hwFtConfig,
+                  in_.configSm->ipStatus(), in_.configSm->ip6Status(),
+                  in_.configSm->allVrfStatusLocal(), in_.configSm->allIntfStatusDir(),
+                  in_.configSm->capabilities(), swCapabilities, in_.scheduler,
+                  in_.configSm->namquestRequest(), in_.configSm->namquestRecord(), in_.configSm);
   } else {
     removeExporter(name);
   }
@@ -37,69 +40,47 @@ void FtConfigSm::handleExpConfig(Pellix::String const& name) {
 }
 
 void FtConfigSm::removeExporter(Pellix::String const& name) {
-  FT_TRACE(3, "FtConfigSm::handleExpConfig %s removing %s", ftName_, name);
+  FT_TRACE(3, "FtConfigSm::handleExpConfig %s removing %s", in_.ftName, name);
   expConfigSmDel(name);
-  hwFtConfig_->expConfigDel(name);
-  ftStatus_->expStatusDel(name);
-  hwFtConfig_->resolvedExporterDel(name);
-  hwFtConfig_->waitingExporterDel(name);
+  in_.hwFtConfig->expConfigDel(name);
+  in_.ftStatus->expStatusDel(name);
+  in_.hwFtConfig->resolvedExporterDel(name);
+  in_.hwFtConfig->waitingExporterDel(name);
   if (evalExportersTask_) evalExportersTask_->scheduleTask();
 }
 
 void FtConfigSm::handleExpConfig() {
-  FT_TRACE(4, "FtConfigSm::handleExpConfig %s", ftName_);
-  if (!hwFtConfig_ || !ftConfig_) return;
+  FT_TRACE(4, "FtConfigSm::handleExpConfig %s", in_.ftName);
+  if (!in_.hwFtConfig || !ftConfig_) return;
   // Exporters of an earlier run may have freed slots while their machines were built; nobody
   // would be offered them without one evaluation after the pass.
-  bool const hadHwExporters = !hwFtConfig_->expConfigAll().empty();
-  for (auto const& name : hwFtConfig_->resolvedExporterAll()) {
+  bool const hadHwExporters = !in_.hwFtConfig->expConfigAll().empty();
+  for (auto const& name : in_.hwFtConfig->resolvedExporterAll()) {
     if (ftConfig_->expConfigAll().contains(name)) handleExpConfig(Pellix::String(name));
   }
-  for (auto const& name : hwFtConfig_->waitingExporterAll()) {
+  for (auto const& name : in_.hwFtConfig->waitingExporterAll()) {
     if (ftConfig_->expConfigAll().contains(name)) handleExpConfig(Pellix::String(name));
   }
-  hwFtConfig_->waitingExporterDelAll();
+  in_.hwFtConfig->waitingExporterDelAll();
   for (auto const& e : ftConfig_->expConfigAll()) {
     if (!expConfigSm(e.key)) handleExpConfig(Pellix::String(e.key));
   }
-  for (auto const& e : hwFtConfig_->expConfigAll()) {
+  for (auto const& e : in_.hwFtConfig->expConfigAll()) {
     if (!ftConfig_->expConfigAll().contains(e.key)) handleExpConfig(Pellix::String(e.key));
   }
   if (hadHwExporters && !initialized() && evalExportersTask_) evalExportersTask_->scheduleTask();
 }
 
-Pellix::Ptr<ExpConfigSm> FtConfigSm::expConfigSmIs(
-    Pellix::String const& expName, Pellix::String const& ftName,
-    Pellix::Ptr<ExporterConfig const> const& expConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
-    Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
-    Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-    ConfigSmBase* configSm) {
+Pellix::Ptr<ExpConfigSm> FtConfigSm::expConfigSmIs(ExpConfigSm::Inputs const& in) {
   return Zamo::childIs(
-      expConfigSm_, expName,
-      [&] {
-        return ExpConfigSm::ExpConfigSmIs(expName, ftName, expConfig, expStatus, hwExpConfig,
-                                          hwFtConfig, ipStatus, ip6Status, allVrfStatusLocal,
-                                          allIntfStatusDir, capabilities, swCapabilities, scheduler,
-                                          namquestRequest, namquestRecord, configSm);
-      },
-      ftName, expConfig, expStatus, hwExpConfig, hwFtConfig, ipStatus, ip6Status, allVrfStatusLocal,
-      allIntfStatusDir, capabilities, swCapabilities, scheduler, namquestRequest, namquestRecord,
-      configSm);
+      expConfigSm_, in.expName, [&] { return ExpConfigSm::ExpConfigSmIs(in); }, in);
 }
 
 void FtConfigSm::updateReservedGroupExporters(Pellix::String const& name) {
   bool const configured = ftConfig_ && ftConfig_->expConfigAll().contains(name);
   for (unsigned i = staticGroupIpv4; i <= staticGroupVxlanIpv6; ++i) {
     Pellix::Ptr<HwFlowTracking::FgConfig> const group =
-        hwFtConfig_->hwFgConfig(Constants::reservedGroupSeqno(i));
+        in_.hwFtConfig->hwFgConfig(Constants::reservedGroupSeqno(i));
     if (!group) continue;
     if (configured) {
       group->expNameIs(name);
@@ -110,23 +91,23 @@ void FtConfigSm::updateReservedGroupExporters(Pellix::String const& name) {
 }
 
 bool FtConfigSm::offerSlot(Pellix::String const& name) const {
-  return configSm_->capabilities()->maxExportersPerTracker() >
-             hwFtConfig_->resolvedExporterAll().size() &&
-         !hwFtConfig_->resolvedExporterAll().contains(name) && ftConfig_ &&
+  return in_.configSm->capabilities()->maxExportersPerTracker() >
+             in_.hwFtConfig->resolvedExporterAll().size() &&
+         !in_.hwFtConfig->resolvedExporterAll().contains(name) && ftConfig_ &&
          ftConfig_->expConfigAll().contains(name) && expConfigSm(name);
 }
 
 void FtConfigSm::handleEvalExportersTask() {
-  FT_TRACE(4, "FtConfigSm::handleEvalExportersTask %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleEvalExportersTask %s", in_.ftName);
   if (!evalExportersTask_ || !evalExportersTask_->taskCurrentlyRunning()) {
     FT_TRACE(3, "Returning because evalExportersTask not running.");
     return;
   }
-  for (auto const& name : hwFtConfig_->waitingExporterAll()) {
+  for (auto const& name : in_.hwFtConfig->waitingExporterAll()) {
     if (offerSlot(name)) expConfigSm(name)->handleSrcAddress();
   }
-  hwFtConfig_->waitingExporterDelAll();
-  for (auto const& e : hwFtConfig_->expConfigAll()) {
+  in_.hwFtConfig->waitingExporterDelAll();
+  for (auto const& e : in_.hwFtConfig->expConfigAll()) {
     Pellix::String const key = e.key;
     if (offerSlot(key)) expConfigSm(key)->handleSrcAddress();
   }

@@ -12,7 +12,7 @@ bool FtConfigSm::resequencing() const {
 }
 
 void FtConfigSm::handleFgConfig(Pellix::String const& name) {
-  FT_TRACE(4, "FtConfigSm::handleFgConfig %s %s", ftName_, name);
+  FT_TRACE(4, "FtConfigSm::handleFgConfig %s %s", in_.ftName, name);
   if (!flowGroupsSupported()) {
     FT_TRACE(3, "Returning because flowGroupConfigSupported is not set");
     return;
@@ -29,20 +29,20 @@ void FtConfigSm::handleFgConfig(Pellix::String const& name) {
     removeFlowGroup(name);
     return;
   }
-  if (!hwFtConfig_) return;
+  if (!in_.hwFtConfig) return;
   Pellix::Ptr<FgConfigSm> const present = fgConfigSm(name);
   if (present &&
-      !present->zamoInputsEqual(ftName_, fg, ftConfig_.ptr(), hwFtConfig_, capabilities_.ptr(),
-                                configSm_, groupTypeOffsetAndSuffix_)) {
+      !present->zamoInputsEqual(in_.ftName, fg, ftConfig_.ptr(), in_.hwFtConfig,
+                                capabilities_.ptr(), in_.configSm, in_.groupTypeOffsetAndSuffix)) {
     // The entry now holds another flow group of the same name, replaced while this machine was
     // not listening: the old one leaves before the new one joins.
-    FT_TRACE(3, "FtConfigSm::handleFgConfig %s %s replaced", ftName_, name);
+    FT_TRACE(3, "FtConfigSm::handleFgConfig %s %s replaced", in_.ftName, name);
     removeFlowGroup(name);
   }
   // The record exists before the machine, which fills it while it is built.
-  hwFtConfig_->hwFgConfigMapIs(name, fg->seqno());
-  fgConfigSmIs(ftName_, fg, ftConfig_.ptr(), hwFtConfig_, capabilities_.ptr(), configSm_,
-               groupTypeOffsetAndSuffix_);
+  in_.hwFtConfig->hwFgConfigMapIs(name, fg->seqno());
+  fgConfigSmIs(in_.ftName, fg, ftConfig_.ptr(), in_.hwFtConfig, capabilities_.ptr(), in_.configSm,
+               in_.groupTypeOffsetAndSuffix);
 }
 
 void FtConfigSm::resetReservedHwFgConfig(HwFlowTracking::FgConfig& group) {
@@ -51,84 +51,76 @@ void FtConfigSm::resetReservedHwFgConfig(HwFlowTracking::FgConfig& group) {
 }
 
 void FtConfigSm::removeFlowGroup(Pellix::String const& name) {
-  FT_TRACE(3, "FtConfigSm::removeFlowGroup %s %s", ftName_, name);
+  FT_TRACE(3, "FtConfigSm::removeFlowGroup %s %s", in_.ftName, name);
   fgConfigSmDel(name);
-  if (!hwFtConfig_) return;
+  if (!in_.hwFtConfig) return;
   bool const reserved = ConfigSmBase::isReservedGroup(name);
   std::uint32_t lastSeqno = 0;
-  if (Pellix::Ptr<HwFlowTracking::HwFgConfigMap> const record = hwFtConfig_->hwFgConfigMap(name)) {
+  if (Pellix::Ptr<HwFlowTracking::HwFgConfigMap> const record =
+          in_.hwFtConfig->hwFgConfigMap(name)) {
     for (auto const& entry : record->hwFgNameAndSeqnoAll()) {
       HwFlowTracking::FgNameAndSeqno const made = entry.value;
       lastSeqno = made.hwFgSeqno();
-      hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(true);
-      Pellix::Ptr<HwFlowTracking::FgConfig> const group = hwFtConfig_->hwFgConfig(made.hwFgSeqno());
+      in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
+      Pellix::Ptr<HwFlowTracking::FgConfig> const group =
+          in_.hwFtConfig->hwFgConfig(made.hwFgSeqno());
       if (!group) continue;
       // A record can outlive its hardware group: another flow group may have taken the number
       // over since. Only a group that still bears this flow group's hardware name is touched.
       if (group->name() != made.hwFgName()) {
-        FT_TRACE(3, "FtConfigSm::removeFlowGroup %s %s leaves %s %s to %s", ftName_, name,
+        FT_TRACE(3, "FtConfigSm::removeFlowGroup %s %s leaves %s %s to %s", in_.ftName, name,
                  made.hwFgName(), made.hwFgSeqno(), group->name());
         continue;
       }
       if (reserved) {
         resetReservedHwFgConfig(*group);
       } else {
-        hwFtConfig_->hwFgConfigDel(made.hwFgSeqno());
+        in_.hwFtConfig->hwFgConfigDel(made.hwFgSeqno());
       }
     }
   }
-  hwFtConfig_->hwFgConfigMapDel(name);
-  if (reserved) configSm_->resetReservedGroup(lastSeqno, name, hwFtConfig_);
+  in_.hwFtConfig->hwFgConfigMapDel(name);
+  if (reserved) in_.configSm->resetReservedGroup(lastSeqno, name, in_.hwFtConfig);
 }
 
 void FtConfigSm::handleFgConfig() {
-  FT_TRACE(4, "FtConfigSm::handleFgConfig %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleFgConfig %s", in_.ftName);
   if (!flowGroupsSupported() || !ftConfig_) return;
   for (auto const& entry : ftConfig_->fgConfigAll()) handleFgConfig(entry.key);
 }
 
-Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(
-    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
-    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
-    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
-    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
-  requireInput(fgConfig, "fgConfig");
+Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(FgConfigSm::Inputs const& in) {
+  requireInput(in.fgConfig, "fgConfig");
   return Zamo::childIs(
-      fgConfigSm_, fgConfig->name(),
-      [&] {
-        return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities,
-                                        configSm, groupTypeOffsetAndSuffix);
-      },
-      ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm, groupTypeOffsetAndSuffix);
+      fgConfigSm_, in.fgConfig->name(), [&] { return FgConfigSm::FgConfigSmIs(in); }, in);
 }
 
 void FtConfigSm::handleFlowGroupConfigSupported() {
-  FT_TRACE(4, "FtConfigSm::handleFlowGroupConfigSupported %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleFlowGroupConfigSupported %s", in_.ftName);
   if (flowGroupsSupported()) {
     handleFgConfig();
     handleGroupsCommitted();
     return;
   }
-  FT_TRACE(3, "FtConfigSm::handleFlowGroupConfigSupported %s tearing down", ftName_);
+  FT_TRACE(3, "FtConfigSm::handleFlowGroupConfigSupported %s tearing down", in_.ftName);
   fgConfigSmDelAll();
-  if (!hwFtConfig_) return;
+  if (!in_.hwFtConfig) return;
   // The reserved groups' hardware groups stay, emptied, for derived agents to program.
-  for (auto entry : hwFtConfig_->hwFgConfigAll()) {
+  for (auto entry : in_.hwFtConfig->hwFgConfigAll()) {
     std::uint32_t const seqno = entry.key;
     Pellix::Ptr<HwFlowTracking::FgConfig> const group = entry.value;
     if (ConfigSmBase::isReservedGroup(group->name())) {
       resetReservedHwFgConfig(*group);
     } else {
-      hwFtConfig_->hwFgConfigDel(seqno);
+      in_.hwFtConfig->hwFgConfigDel(seqno);
     }
   }
-  hwFtConfig_->hwFgConfigMapDelAll();
-  configSm_->initializeReservedGroups(hwFtConfig_);
+  in_.hwFtConfig->hwFgConfigMapDelAll();
+  in_.configSm->initializeReservedGroups(in_.hwFtConfig);
 }
 
 void FtConfigSm::handleMirroringSupported() {
-  FT_TRACE(4, "FtConfigSm::handleMirroringSupported %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleMirroringSupported %s", in_.ftName);
   for (auto const& entry : fgConfigSm_) {
     Pellix::Ptr<FgConfigSm> const machine = entry.value;
     machine->handleMirroringSupported();
@@ -137,7 +129,7 @@ void FtConfigSm::handleMirroringSupported() {
 }
 
 void FtConfigSm::handleGroupResequencing() {
-  FT_TRACE(4, "FtConfigSm::handleGroupResequencing %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleGroupResequencing %s", in_.ftName);
   if (!flowGroupsSupported()) {
     FT_TRACE(3, "Returning because flowGroupConfigSupported is not set");
     return;
@@ -146,18 +138,18 @@ void FtConfigSm::handleGroupResequencing() {
     FT_TRACE(3, "Returning because groupResequencingInProgress");
     return;
   }
-  FT_TRACE(3, "FtConfigSm::handleGroupResequencing %s rebuilding flow groups", ftName_);
+  FT_TRACE(3, "FtConfigSm::handleGroupResequencing %s rebuilding flow groups", in_.ftName);
   fgConfigSmDelAll();
-  if (!hwFtConfig_) return;
-  for (auto entry : hwFtConfig_->hwFgConfigAll()) {
+  if (!in_.hwFtConfig) return;
+  for (auto entry : in_.hwFtConfig->hwFgConfigAll()) {
     std::uint32_t const seqno = entry.key;
     Pellix::Ptr<HwFlowTracking::FgConfig> const group = entry.value;
     if (ConfigSmBase::isReservedGroup(group->name())) continue;
-    hwFtConfig_->hwFgConfigDel(seqno);
-    hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(true);
+    in_.hwFtConfig->hwFgConfigDel(seqno);
+    in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
   }
-  for (auto const& entry : hwFtConfig_->hwFgConfigMapAll()) {
-    if (!ConfigSmBase::isReservedGroup(entry.key)) hwFtConfig_->hwFgConfigMapDel(entry.key);
+  for (auto const& entry : in_.hwFtConfig->hwFgConfigMapAll()) {
+    if (!ConfigSmBase::isReservedGroup(entry.key)) in_.hwFtConfig->hwFgConfigMapDel(entry.key);
   }
   handleFgConfig();
   for (auto const& name : reservedGroupsDeletedDuringResequencing_) handleFgConfig(name);
@@ -166,7 +158,7 @@ void FtConfigSm::handleGroupResequencing() {
 }
 
 void FtConfigSm::handleGroupsCommitted() {
-  FT_TRACE(4, "FtConfigSm::handleGroupsCommitted %s", ftName_);
+  FT_TRACE(4, "FtConfigSm::handleGroupsCommitted %s", in_.ftName);
   if (!flowGroupsSupported()) {
     FT_TRACE(3, "Returning because flowGroupConfigSupported is not set");
     return;
@@ -179,14 +171,14 @@ void FtConfigSm::handleGroupsCommitted() {
     FT_TRACE(3, "Returning because groups not committed");
     return;
   }
-  if (!hwFtConfig_) return;
-  if (!hwFtConfig_->hwFgConfigGenIdUpdateNeeded()) {
-    FT_TRACE(3, "No group modified for %s", ftName_);
+  if (!in_.hwFtConfig) return;
+  if (!in_.hwFtConfig->hwFgConfigGenIdUpdateNeeded()) {
+    FT_TRACE(3, "No group modified for %s", in_.ftName);
     return;
   }
-  FT_TRACE(3, "FtConfigSm::handleGroupsCommitted %s raising hwFgConfigGenId", ftName_);
-  hwFtConfig_->hwFgConfigGenIdInc(1);
-  hwFtConfig_->hwFgConfigGenIdUpdateNeededIs(false);
+  FT_TRACE(3, "FtConfigSm::handleGroupsCommitted %s raising hwFgConfigGenId", in_.ftName);
+  in_.hwFtConfig->hwFgConfigGenIdInc(1);
+  in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(false);
 }
 
 }  // namespace FlowTracking
