@@ -29,6 +29,8 @@ class PELLIX_EXPORT StatusSyncInfo {
   MIRROR_RECORD(StatusSyncInfo)
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(StatusSyncInfo)
+
 class StatusSyncInfoHolder;
 class StatusXtSrcSm;
 class StatusXtDstSm;

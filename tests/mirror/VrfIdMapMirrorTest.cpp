@@ -113,8 +113,8 @@ TEST(VrfEntry, NamesUpToTheCapacityAreCopiedWhole) {
     EXPECT_EQ(std::string(e.what()), "length 102 > capacity 101 not allowed");
   }
   StatusSyncInfo const def;
-  EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(valueToStrep(def)), def);
-  EXPECT_NE(valueToStrep(def).find("16777215"), std::string::npos);
+  EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(Vrf::VrfIdMap::valueToStrep(def)), def);
+  EXPECT_NE(Vrf::VrfIdMap::valueToStrep(def).find("16777215"), std::string::npos);
 }
 
 TEST(ConfigReqMirror, EveryRequestReachesTheCopy) {
@@ -139,7 +139,7 @@ TEST(ConfigReqMirror, EveryRequestReachesTheCopy) {
   holder->syncInfoIs(other);
   EXPECT_FALSE(dstSm->handleSyncInfo());
   EXPECT_EQ(Zamo::fromStrep<FlowTracking::ConfigReqSyncInfo>(
-                valueToStrep(FlowTracking::ConfigReqSyncInfo())),
+                FlowTracking::valueToStrep(FlowTracking::ConfigReqSyncInfo())),
             FlowTracking::ConfigReqSyncInfo());
   ASSERT_TRUE(scheduler->drain());
 }

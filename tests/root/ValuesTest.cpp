@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "FlowTracker/root/Capabilities.h"
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/root/IntfIndexMap.h"
@@ -45,7 +47,7 @@ TEST(Capabilities, PerTrackingType) {
 TEST(GroupTypes, TextFormsAndOrdering) {
   FlowTracking::GroupTypeSeqnoOffset const v(
       FlowTracking::FlowGroupType(Acl::aclTypeIpv6, FlowTracking::encapVxlan), 3);
-  std::string const text = valueToStrep(v);
+  std::string const text = FlowTracking::valueToStrep(v);
   EXPECT_EQ(text,
             "Value('FlowTracking::GroupTypeSeqnoOffset', ** {'fgType': "
             "Value('FlowTracking::FlowGroupType', ** {'aclType': aclTypeIpv6, 'encap': "
@@ -54,9 +56,13 @@ TEST(GroupTypes, TextFormsAndOrdering) {
   EXPECT_EQ(FlowTracking::GroupTypeSeqnoOffset(in), v);
   EXPECT_TRUE(in.empty());
   FlowTracking::GroupTypeNameSuffix const suffix(v.fgType(), "'\\x");
-  std::string const suffixText = valueToStrep(suffix);
+  std::string const suffixText = FlowTracking::valueToStrep(suffix);
   Zamo::CharRange suffixIn(suffixText);
   EXPECT_EQ(FlowTracking::GroupTypeNameSuffix(suffixIn), suffix);
+  // The stream output writes the same text forms.
+  std::ostringstream printed;
+  printed << v.fgType() << '|' << v << '|' << suffix;
+  EXPECT_EQ(printed.str(), FlowTracking::valueToStrep(v.fgType()) + '|' + text + '|' + suffixText);
   // Fields by name: a refused write leaves the value as it was.
   std::any held = v;
   EXPECT_EQ(Zamo::fieldText(held, "offset"), "3");
