@@ -93,6 +93,22 @@ TEST(GroupTypes, TextFormsAndOrdering) {
   EXPECT_TRUE(FlowTracking::ConfigSmBase::isReservedGroup("VxlanIPv6"));
 }
 
+TEST(TrackerMaps, ShowTheirMembersByName) {
+  auto made = Zamo::createByName("FlowTracking::FtNameToIntfIdMap", {std::string("ft1")});
+  auto& map = dynamic_cast<FlowTracking::FtNameToIntfIdMap&>(*made);
+  map.intfIs(Pakto::IntfId("Ethernet1"));
+  map.intfIs(Pakto::IntfId("Ethernet1"));
+  EXPECT_EQ(Zamo::attributeText(map, "ftName"), "'ft1'");
+  EXPECT_EQ(Zamo::attributeText(map, "intf"), "{'Ethernet1'}");
+  EXPECT_THROW(Zamo::attributeIs(map, "ftName", "'ft2'"), Zamo::NameException);
+  map.intfDel(Pakto::IntfId("Ethernet1"));
+  EXPECT_EQ(Zamo::attributeText(map, "intf"), "{}");
+
+  auto entry = Zamo::make<FlowTracking::FtIdEntry>(FlowTracking::FtId(7), "ft1");
+  EXPECT_EQ(Zamo::attributeText(*entry, "ftId"), Zamo::toStrep(FlowTracking::FtId(7)));
+  EXPECT_EQ(Zamo::attributeText(*entry, "ftName"), "'ft1'");
+}
+
 // Records the keys published by the map, in order.
 struct KeyProbe : Pellix::Subscriber {
   KeyProbe() : Pellix::Subscriber(&KeyProbe::call, nullptr) {}
