@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <string>
@@ -115,6 +115,28 @@ TEST(VrfEntry, NamesUpToTheCapacityAreCopiedWhole) {
   StatusSyncInfo const def;
   EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(Vrf::VrfIdMap::valueToStrep(def)), def);
   EXPECT_NE(Vrf::VrfIdMap::valueToStrep(def).find("16777215"), std::string::npos);
+}
+
+// A record field whose text does not parse is a range error that names the field, down to the
+// nested field at fault.
+TEST(MirrorRecordText, AFieldThatDoesNotParseNamesTheField) {
+  StatusSyncInfo record;
+  record.vrfIdToNameIs(VrfEntry(VrfId(5), "blue"));
+  std::string text = Vrf::VrfIdMap::valueToStrep(record);
+  text.replace(text.find("'blue'"), 6, "blue");
+  try {
+    Zamo::fromStrep<StatusSyncInfo>(text);
+    FAIL() << text;
+  } catch (Zamo::RangeException const& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("vrfIdToName: name: expected a quoted string"));
+  }
+  try {
+    Zamo::fromStrep<FlowTracking::ConfigReqSyncInfo>(
+        "Value('FlowTracking::ConfigReqSyncInfo', ** {'updateType': 1001, 'clearCounters': x})");
+    FAIL();
+  } catch (Zamo::RangeException const& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("clearCounters: expected 'Value("));
+  }
 }
 
 TEST(ConfigReqMirror, EveryRequestReachesTheCopy) {
