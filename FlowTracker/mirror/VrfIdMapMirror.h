@@ -36,7 +36,7 @@ class StatusXtSrcSm;
 class StatusXtDstSm;
 
 // The reads and writes of the table, with corruption handled as the header says.
-struct VrfIdToNameAccess {
+struct PELLIX_EXPORT VrfIdToNameAccess {
   static std::optional<VrfEntry> read(Status const& src, VrfId const& key);
   template <class F>
   static void walk(Status const& src, F&& visit) {
