@@ -10,7 +10,8 @@
 //   - an absent optional as None.
 // TextForm<T> holds the two directions; toStrep and fromStrep are the entries. A parser consumes
 // what it reads from a CharRange and raises ParseException where a fixed piece of text does not
-// match, RangeException where a number or value is out of its type's range.
+// match, RangeException where a number or value is out of its type's range. Within a value, a
+// field whose text does not parse at all is a RangeException naming the field (deserializeAttr).
 
 #include <charconv>
 #include <concepts>
