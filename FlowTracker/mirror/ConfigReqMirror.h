@@ -21,6 +21,8 @@ class PELLIX_EXPORT ConfigReqSyncInfo {
   explicit operator bool() const { return !(*this == ConfigReqSyncInfo()); }
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(ConfigReqSyncInfo)
+
 class ConfigReqSyncInfoHolder;
 class ConfigReqXtSrcSm;
 class ConfigReqXtDstSm;

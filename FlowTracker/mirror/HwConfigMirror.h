@@ -52,6 +52,8 @@ class PELLIX_EXPORT ConfigSyncInfo {
   explicit operator bool() const { return !(*this == ConfigSyncInfo()); }
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(ConfigSyncInfo)
+
 class ConfigSyncInfoHolder;
 class ConfigXtSrcSm;
 class ConfigXtDstSm;

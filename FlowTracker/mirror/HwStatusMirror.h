@@ -47,6 +47,8 @@ class PELLIX_EXPORT StatusSyncInfo {
   explicit operator bool() const { return !(*this == StatusSyncInfo()); }
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(StatusSyncInfo)
+
 class StatusSyncInfoHolder;
 class StatusXtSrcSm;
 class StatusXtDstSm;

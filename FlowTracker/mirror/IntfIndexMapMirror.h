@@ -25,6 +25,8 @@ class PELLIX_EXPORT IntfIndexMapSyncInfo {
   explicit operator bool() const { return !(*this == IntfIndexMapSyncInfo()); }
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(IntfIndexMapSyncInfo)
+
 class IntfIndexMapSyncInfoHolder;
 class IntfIndexMapXtSrcSm;
 class IntfIndexMapXtDstSm;

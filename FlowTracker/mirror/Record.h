@@ -1,7 +1,8 @@
 #pragma once
 
-// What every mirror record adds to its field list: equality by every field, the test against
-// the default record, the text form and its parser, and printing.
+// What every mirror record adds to its field list: equality by every field, the field
+// constructor and the parser of the text form. Its text form and printing come from
+// ZAMO_VALUE_TEXT_FUNCTIONS beside the record.
 
 #include <ostream>
 #include <string>
@@ -33,5 +34,4 @@ void fieldsIs(R& r, A&&... values) {
     ::Mirror::fieldsIs(*this, std::forward<A>(fields)...);                       \
   }                                                                              \
   ZAMO_VALUE_TEXT(R)                                                             \
-  static bool isEq(R const& a, R const& b) { return a == b; }                    \
-  friend std::ostream& operator<<(std::ostream& os, R const& v) { return os << ::Zamo::toStrep(v); }
+  static bool isEq(R const& a, R const& b) { return a == b; }

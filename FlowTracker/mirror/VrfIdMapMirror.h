@@ -29,12 +29,14 @@ class PELLIX_EXPORT StatusSyncInfo {
   MIRROR_RECORD(StatusSyncInfo)
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(StatusSyncInfo)
+
 class StatusSyncInfoHolder;
 class StatusXtSrcSm;
 class StatusXtDstSm;
 
 // The reads and writes of the table, with corruption handled as the header says.
-struct VrfIdToNameAccess {
+struct PELLIX_EXPORT VrfIdToNameAccess {
   static std::optional<VrfEntry> read(Status const& src, VrfId const& key);
   template <class F>
   static void walk(Status const& src, F&& visit) {

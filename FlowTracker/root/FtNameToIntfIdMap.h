@@ -2,27 +2,22 @@
 
 #include <string>
 
-#include "platform/entity/HashMap2018.h"
-#include "platform/entity/PtrInterface.h"
+#include "platform/entity/Entity.h"
 #include "platform/net/IntfId.h"
 
 namespace FlowTracking {
 
 // The interfaces bound to one tracker in one direction.
-class PELLIX_EXPORT FtNameToIntfIdMap : public Zamo::PtrInterface {
+class PELLIX_EXPORT FtNameToIntfIdMap : public Zamo::Entity {
+  ZAMO_ENTITY(FtNameToIntfIdMap, "FlowTracking::FtNameToIntfIdMap");
+  ZAMO_CONSTANT(258, std::string, ftName);
+  ZAMO_SET(259, Pakto::IntfId, intf);
+
  public:
-  explicit FtNameToIntfIdMap(std::string ftName) : ftName_(std::move(ftName)) {}
-  std::string const& ftName() const { return ftName_; }
+  explicit FtNameToIntfIdMap(std::string const& ftName) : Zamo::Entity(ftName), ftName_(ftName) {}
   Zamo::HashMap2018<Pakto::IntfId> const& intf() const { return intf_; }
   bool hasIntf(Pakto::IntfId const& id) const { return intf_.contains(id); }
-  void intfIs(Pakto::IntfId const& id) { intf_.set(id); }
-  void intfDel(Pakto::IntfId const& id) { intf_.erase(id); }
-  void intfDelAll() { intf_.clear(); }
   bool zamoInputsEqual() const { return true; }
-
- private:
-  std::string ftName_;
-  Zamo::HashMap2018<Pakto::IntfId> intf_;
 };
 
 }  // namespace FlowTracking

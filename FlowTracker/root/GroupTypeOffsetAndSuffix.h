@@ -27,6 +27,8 @@ class FlowGroupType {
   }
 };
 
+ZAMO_VALUE_TEXT_FUNCTIONS(FlowGroupType)
+
 // The sequence-number offset of a flow-group type: the last digit of its hardware numbers.
 class GroupTypeSeqnoOffset {
   ZAMO_VALUE(GroupTypeSeqnoOffset, "FlowTracking::GroupTypeSeqnoOffset");
@@ -41,6 +43,8 @@ class GroupTypeSeqnoOffset {
   GroupTypeSeqnoOffset(FlowGroupType fgType, std::uint32_t offset)
       : fgType_(fgType), offset_(offset) {}
 };
+
+ZAMO_VALUE_TEXT_FUNCTIONS(GroupTypeSeqnoOffset)
 
 // The name suffix of a flow-group type: appended to a group's name for its hardware groups.
 class GroupTypeNameSuffix {
@@ -57,6 +61,8 @@ class GroupTypeNameSuffix {
       : fgType_(fgType), suffix_(std::move(suffix)) {}
   explicit operator bool() const { return !(*this == GroupTypeNameSuffix()); }
 };
+
+ZAMO_VALUE_TEXT_FUNCTIONS(GroupTypeNameSuffix)
 
 // The group-type table of a root: offset and suffix per flow-group type. Built by the root before
 // any tracker is admitted; read by the flow-group machines.

@@ -58,7 +58,8 @@ Vrf::VrfIdMap::VrfEntry TextForm<Vrf::VrfIdMap::VrfEntry>::parse(CharRange& in) 
   Vrf::VrfIdMap::VrfId id;
   deserializeAttr(in, id, "vrfId");
   in.consume(", 'name': ");
-  std::string name = parseQuoted(in);
+  std::string name;
+  deserializeAttr(in, name, "name");
   in.consume("})");
   return Vrf::VrfIdMap::VrfEntry(id, name);
 }

@@ -23,6 +23,10 @@ void rethrowFromDeserializeAttr(RangeException const& e, std::string const& fiel
   throw RangeException(field + ": " + e.what());
 }
 
+void rethrowFromDeserializeAttr(ParseException const& e, std::string const& field) {
+  throw RangeException(field + ": " + e.what());
+}
+
 void fatal(std::string const& what) {
   std::fprintf(stderr, "fatal: %s\n", what.c_str());
   std::fflush(stderr);

@@ -56,8 +56,10 @@ class PELLIX_EXPORT NameException : public Exception {
 [[noreturn]] PELLIX_EXPORT void throwParseException(std::string const& text);
 [[noreturn]] PELLIX_EXPORT void throwConversionException(std::string const& text);
 
-// Raises a range error from a field's parser again, with the field's name added.
+// Raises the error of a field's parser again as a range error, with the field's name added.
 [[noreturn]] PELLIX_EXPORT void rethrowFromDeserializeAttr(RangeException const& e,
+                                                           std::string const& field);
+[[noreturn]] PELLIX_EXPORT void rethrowFromDeserializeAttr(ParseException const& e,
                                                            std::string const& field);
 
 // Ends the process after saying why: the response to a broken invariant, or to an exception

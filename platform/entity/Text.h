@@ -10,7 +10,8 @@
 //   - an absent optional as None.
 // TextForm<T> holds the two directions; toStrep and fromStrep are the entries. A parser consumes
 // what it reads from a CharRange and raises ParseException where a fixed piece of text does not
-// match, RangeException where a number or value is out of its type's range.
+// match, RangeException where a number or value is out of its type's range. Within a value, a
+// field whose text does not parse at all is a RangeException naming the field (deserializeAttr).
 
 #include <charconv>
 #include <concepts>
@@ -81,13 +82,16 @@ T fromStrep(std::string_view text) {
   return v;
 }
 
-// Reads one field of a value: a range error raised by the field's parser is raised again with
-// the field's name added.
+// Reads one field of a value. Text that the field's parser refuses, whether out of range or not
+// of the field's form at all, is a range error of the field: raised with the field's name added
+// to what the parser said. Only the fixed text around the fields is a parse error.
 template <class T>
 void deserializeAttr(CharRange& in, T& out, char const* name) {
   try {
     out = TextForm<T>::parse(in);
   } catch (RangeException const& e) {
+    rethrowFromDeserializeAttr(e, name);
+  } catch (ParseException const& e) {
     rethrowFromDeserializeAttr(e, name);
   }
 }

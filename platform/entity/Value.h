@@ -194,12 +194,20 @@ struct TextForm<E> {
  private:                                                            \
   T name##_ { __VA_ARGS__ }
 
-// For value types whose users build them from text and print them by name: a constructor that
-// parses the text form (consuming what it reads) and valueToStrep, the text form.
-#define ZAMO_VALUE_TEXT(Type)                                                       \
- public:                                                                            \
-  explicit Type(::Zamo::CharRange& in) : Type(::Zamo::TextForm<Type>::parse(in)) {} \
-  friend std::string valueToStrep(Type const& v) { return ::Zamo::toStrep(v); }
+// For value types whose users build them from text: a constructor that parses the text form
+// (consuming what it reads).
+#define ZAMO_VALUE_TEXT(Type) \
+ public:                      \
+  explicit Type(::Zamo::CharRange& in) : Type(::Zamo::TextForm<Type>::parse(in)) {}
+
+// Beside a value type that users print by name, in the type's own namespace: valueToStrep, the
+// text form, and the stream output that writes it. Both are reached by qualified name
+// (FlowTracking::valueToStrep(v)) as well as by argument.
+#define ZAMO_VALUE_TEXT_FUNCTIONS(Type)                                         \
+  inline std::string valueToStrep(Type const& v) { return ::Zamo::toStrep(v); } \
+  inline std::ostream& operator<<(std::ostream& os, Type const& v) {            \
+    return os << ::Zamo::toStrep(v);                                            \
+  }
 
 // Names for the values of an enumeration, for its text form.
 #define ZAMO_ENUM_NAMES(E, ...)                              \

@@ -218,7 +218,7 @@ TEST(ConfigSyncInfoText, DefaultsPrintAndParseBack) {
   ConfigSyncInfo keyOnly;
   keyOnly.expConfigKeyIs("E");
   EXPECT_TRUE(bool(keyOnly));
-  auto const text = valueToStrep(def);
+  auto const text = HwFlowTracking::valueToStrep(def);
   EXPECT_EQ(text.substr(0, 72),
             "Value('HwFlowTracking::ConfigSyncInfo', ** {'updateType': 0, 'vrfName': ");
   EXPECT_EQ(Zamo::fromStrep<ConfigSyncInfo>(text), def);

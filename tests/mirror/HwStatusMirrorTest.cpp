@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,8 +200,11 @@ TEST(StatusSyncInfoText, DefaultsPrintAndParseBack) {
   EXPECT_EQ(def.inactiveTimeout().value(), 15000u);
   EXPECT_EQ(def.activeInterval().value(), 300000u);
   EXPECT_FALSE(bool(def.templateStatusKey()));
-  auto const text = valueToStrep(def);
+  auto const text = HwFlowTracking::valueToStrep(def);
   EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(text), def);
+  std::ostringstream printed;
+  printed << def;
+  EXPECT_EQ(printed.str(), text);
   auto const at = text.find("'inactiveTimeout': ");
   ASSERT_NE(at, std::string::npos);
   auto bad = text;

@@ -204,7 +204,7 @@ TEST(IntfIndexMapSyncInfoText, PrintsAndParsesEveryField) {
   r.intfIdKeyIs(6);
   EXPECT_TRUE(bool(r));
   EXPECT_EQ(IntfIndexMapSyncInfo(1000u, 5u, IntfId("Ethernet1"), IntfId("Ethernet2"), 6u), r);
-  auto const text = valueToStrep(r);
+  auto const text = FlowTracking::valueToStrep(r);
   Zamo::CharRange in(text);
   EXPECT_EQ(IntfIndexMapSyncInfo(in), r);
   EXPECT_THROW(Zamo::fromStrep<IntfIndexMapSyncInfo>(text + " "), Zamo::ParseException);

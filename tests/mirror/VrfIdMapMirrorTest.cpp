@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <string>
@@ -129,8 +129,30 @@ TEST(VrfEntry, NamesUpToTheCapacityAreCopiedWhole) {
     EXPECT_EQ(std::string(e.what()), "length 102 > capacity 101 not allowed");
   }
   StatusSyncInfo const def;
-  EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(valueToStrep(def)), def);
-  EXPECT_NE(valueToStrep(def).find("16777215"), std::string::npos);
+  EXPECT_EQ(Zamo::fromStrep<StatusSyncInfo>(Vrf::VrfIdMap::valueToStrep(def)), def);
+  EXPECT_NE(Vrf::VrfIdMap::valueToStrep(def).find("16777215"), std::string::npos);
+}
+
+// A record field whose text does not parse is a range error that names the field, down to the
+// nested field at fault.
+TEST(MirrorRecordText, AFieldThatDoesNotParseNamesTheField) {
+  StatusSyncInfo record;
+  record.vrfIdToNameIs(VrfEntry(VrfId(5), "blue"));
+  std::string text = Vrf::VrfIdMap::valueToStrep(record);
+  text.replace(text.find("'blue'"), 6, "blue");
+  try {
+    Zamo::fromStrep<StatusSyncInfo>(text);
+    FAIL() << text;
+  } catch (Zamo::RangeException const& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("vrfIdToName: name: expected a quoted string"));
+  }
+  try {
+    Zamo::fromStrep<FlowTracking::ConfigReqSyncInfo>(
+        "Value('FlowTracking::ConfigReqSyncInfo', ** {'updateType': 1001, 'clearCounters': x})");
+    FAIL();
+  } catch (Zamo::RangeException const& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("clearCounters: expected 'Value("));
+  }
 }
 
 TEST(ConfigReqMirror, EveryRequestReachesTheCopy) {
@@ -155,7 +177,7 @@ TEST(ConfigReqMirror, EveryRequestReachesTheCopy) {
   holder->syncInfoIs(other);
   EXPECT_FALSE(dstSm->handleSyncInfo());
   EXPECT_EQ(Zamo::fromStrep<FlowTracking::ConfigReqSyncInfo>(
-                valueToStrep(FlowTracking::ConfigReqSyncInfo())),
+                FlowTracking::valueToStrep(FlowTracking::ConfigReqSyncInfo())),
             FlowTracking::ConfigReqSyncInfo());
   ASSERT_TRUE(scheduler->drain());
 }
