@@ -13,18 +13,18 @@ class PELLIX_EXPORT EthIntfStatusSm : public IntfStatusSm {
   ZAMO_DERIVED_ENTITY(EthIntfStatusSm, IntfStatusSm, "FlowTracking::EthIntfStatusSm");
 
  public:
+  using Inputs = IntfInputs<Interface::EthIntfStatus>;
+
   // A new machine that has evaluated its interface in both directions, notifications on. An
   // exception from the initial pass leaves no subscription behind and propagates.
-  static Pellix::Ptr<EthIntfStatusSm> EthIntfStatusSmIs(
-      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-      Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus);
+  static Pellix::Ptr<EthIntfStatusSm> EthIntfStatusSmIs(Inputs const& in);
 
   // Use EthIntfStatusSmIs: the constructor subscribes and runs the initial pass, with this
-  // class's operations, but leaves notifications off.
-  EthIntfStatusSm(Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-                  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-                  Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus);
+  // class's operations, but leaves notifications off. Both also take the inputs one by one.
+  explicit EthIntfStatusSm(Inputs const& in);
+  ZAMO_INPUTS(EthIntfStatusSm, EthIntfStatusSmIs);
+
+ public:
   ~EthIntfStatusSm() override;
 
   Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus() const {
@@ -35,11 +35,6 @@ class PELLIX_EXPORT EthIntfStatusSm : public IntfStatusSm {
   bool isIntfRunning() override;
   // The initial pass, run by the constructor.
   void handleInitializedBase();
-
-  // Whether the machine was built on these inputs (the root's find-or-create).
-  bool zamoInputsEqual(Pellix::Ptr<Config const> const& config,
-                       Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-                       Pellix::Ptr<Interface::EthIntfStatus const> const& ethIntfStatus) const;
 
   using ethIntfStatusDispatch = Zamo::Dispatch<
       Zamo::On<Interface::IntfStatus::forwardingModelAttr, &IntfStatusSm::handleIntfStatusChange>,

@@ -95,11 +95,8 @@ void cleanup(IntfStatusSm& sm) {
 
 }  // namespace
 
-Pellix::Ptr<IntfStatusSm> IntfStatusSm::IntfStatusSmIs(
-    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus) {
-  return Zamo::create<IntfStatusSm>(intfId, config, hwConfig, configSm, intfStatus);
+Pellix::Ptr<IntfStatusSm> IntfStatusSm::IntfStatusSmIs(Inputs const& in) {
+  return Zamo::create<IntfStatusSm>(in);
 }
 
 Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
@@ -109,14 +106,7 @@ Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
   return IntfStatusSm::IntfStatusSmIs(intfId, config, hwConfig, configSm, intfStatus);
 }
 
-IntfStatusSm::IntfStatusSm(Pakto::IntfId intfId, Pellix::Ptr<Config const> config,
-                           Pellix::Ptr<HwFlowTracking::Config> hwConfig, ConfigSmBase* configSm,
-                           Pellix::Ptr<Interface::IntfStatus const> intfStatus)
-    : intfId_(std::move(intfId)),
-      config_(std::move(config)),
-      hwConfig_(std::move(hwConfig)),
-      configSm_(configSm),
-      intfStatus_(std::move(intfStatus)) {}
+IntfStatusSm::IntfStatusSm(Inputs in) : in_(std::move(in)) {}
 
 IntfStatusSm::~IntfStatusSm() {
   hasNotificationActiveIs(false);
@@ -129,10 +119,10 @@ void IntfStatusSm::hasNotificationActiveIs(bool on) {
 }
 
 void IntfStatusSm::handleIntfStatusChange() {
-  FT_TRACE(4, "IntfStatusSm::handleIntfStatusChange %s", intfId_);
-  ZAMO_ASSERT(intfStatus_, "intfStatus() not initialized");
+  FT_TRACE(4, "IntfStatusSm::handleIntfStatusChange %s", in_.intfId);
+  ZAMO_ASSERT(in_.status, "intfStatus() not initialized");
   bool const linkUp = isIntfRunning();
-  bool const fwdModelValid = unsigned(intfStatus_->forwardingModel()) > 6;
+  bool const fwdModelValid = unsigned(in_.status->forwardingModel()) > 6;
   handleIntfStatusChangeForIngress(linkUp, fwdModelValid);
   handleIntfStatusChangeForEgress(linkUp, fwdModelValid);
 }
@@ -146,7 +136,7 @@ void IntfStatusSm::handleIntfStatusChangeForEgress(bool linkUp, bool fwdModelVal
 }
 
 void IntfStatusSm::doInit() {
-  FT_TRACE(4, "IntfStatusSm::doInit %s", intfId_);
+  FT_TRACE(4, "IntfStatusSm::doInit %s", in_.intfId);
   initializedIs(true);
   handleIntfStatusChange();
 }
@@ -156,7 +146,7 @@ void IntfStatusSm::doCleanup() { cleanup<Ingress>(*this); }
 void IntfStatusSm::doEgressCleanup() { cleanup<Egress>(*this); }
 
 void IntfStatusSm::doCleanupAll() {
-  FT_TRACE(4, "IntfStatusSm::doCleanupAll %s", intfId_);
+  FT_TRACE(4, "IntfStatusSm::doCleanupAll %s", in_.intfId);
   doCleanup();
   doEgressCleanup();
 }

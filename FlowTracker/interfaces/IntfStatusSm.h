@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "FlowTracker/root/Machine.h"
 #include "model/FlowTracking/Config.h"
 #include "model/HwFlowTracking/Config.h"
@@ -12,6 +14,23 @@
 namespace FlowTracking {
 
 class ConfigSmBase;
+
+// What an interface machine is built from, `S` being the kind of status it reads; the interface
+// id is its key. The inputs of one kind of machine convert to those of the kinds it derives from.
+template <class S>
+struct IntfInputs {
+  Pakto::IntfId intfId;
+  Pellix::Ptr<Config const> config;
+  Pellix::Ptr<HwFlowTracking::Config> hwConfig;
+  ConfigSmBase* configSm = nullptr;
+  Pellix::Ptr<S const> status;
+  bool operator==(IntfInputs const&) const = default;
+  template <class B>
+  requires std::is_convertible_v<S const*, B const*>
+  operator IntfInputs<B>() const {
+    return {intfId, config, hwConfig, configSm, status};
+  }
+};
 
 // The interface machine: keeps one interface's tracker assignments in the hardware configuration
 // in step with its bindings in the flow-tracking configuration, per direction. While the
@@ -35,26 +54,43 @@ class PELLIX_EXPORT IntfStatusSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, initialized, false);
 
  public:
+  using Inputs = IntfInputs<Interface::IntfStatus>;
+
   // A new machine, notifications on, no pass run. Nothing is looked up or subscribed.
-  static Pellix::Ptr<IntfStatusSm> IntfStatusSmIs(
-      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-      Pellix::Ptr<Interface::IntfStatus const> const& intfStatus);
+  static Pellix::Ptr<IntfStatusSm> IntfStatusSmIs(Inputs const& in);
 
   // Use a creator: the constructor only stores its inputs. `config`, `hwConfig` and `configSm`
-  // must not be null.
-  IntfStatusSm(Pakto::IntfId intfId, Pellix::Ptr<Config const> config,
-               Pellix::Ptr<HwFlowTracking::Config> hwConfig, ConfigSmBase* configSm,
-               Pellix::Ptr<Interface::IntfStatus const> intfStatus);
+  // must not be null. Both also take the inputs one by one.
+  explicit IntfStatusSm(Inputs in);
+  ZAMO_INPUTS(IntfStatusSm, IntfStatusSmIs);
+
+ public:
   ~IntfStatusSm() override;
 
   void hasNotificationActiveIs(bool on) override;
 
-  Pakto::IntfId const& intfId() const { return intfId_; }
-  Pellix::Ptr<Config const> const& config() const { return config_; }
-  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_; }
-  ConfigSmBase* configSm() const { return configSm_; }
-  Pellix::Ptr<Interface::IntfStatus const> const& intfStatus() const { return intfStatus_; }
+  Inputs const& inputs() const { return in_; }
+  Pakto::IntfId const& intfId() const { return in_.intfId; }
+  Pellix::Ptr<Config const> const& config() const { return in_.config; }
+  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return in_.hwConfig; }
+  ConfigSmBase* configSm() const { return in_.configSm; }
+  Pellix::Ptr<Interface::IntfStatus const> const& intfStatus() const { return in_.status; }
+
+  // Whether the machine was built from these inputs, of this kind of machine or of one it
+  // derives from: given whole, or one by one without the interface id. The root's find-or-create
+  // refuses a machine that was not.
+  template <class S>
+  bool zamoInputsEqual(IntfInputs<S> const& in) const {
+    return in.intfId == in_.intfId &&
+           zamoInputsEqual(in.config, in.hwConfig, in.configSm, in.status);
+  }
+  template <class S>
+  bool zamoInputsEqual(Pellix::Ptr<Config const> const& config,
+                       Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+                       S const& status) const {
+    return config == in_.config && hwConfig == in_.hwConfig && configSm == in_.configSm &&
+           status == in_.status;
+  }
 
   // Evaluates both directions, ingress first, from the current status, configuration and
   // hardware configuration; nothing is cached between runs. Requires `intfStatus` (fatal).
@@ -73,11 +109,7 @@ class PELLIX_EXPORT IntfStatusSm : public Zamo::PtrInterface {
   virtual bool isIntfRunning();
 
  private:
-  Pakto::IntfId intfId_;
-  Pellix::Ptr<Config const> config_;
-  Pellix::Ptr<HwFlowTracking::Config> hwConfig_;
-  ConfigSmBase* configSm_;
-  Pellix::Ptr<Interface::IntfStatus const> intfStatus_;
+  Inputs in_;
 };
 
 // The exported creator for agents; does what IntfStatusSm::IntfStatusSmIs does.

@@ -4,19 +4,12 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<LagIntfStatusSm> LagIntfStatusSm::LagIntfStatusSmIs(
-    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-    Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus) {
-  return Zamo::create<LagIntfStatusSm>(intfId, config, hwConfig, configSm, lagIntfStatus);
+Pellix::Ptr<LagIntfStatusSm> LagIntfStatusSm::LagIntfStatusSmIs(Inputs const& in) {
+  return Zamo::create<LagIntfStatusSm>(in);
 }
 
-LagIntfStatusSm::LagIntfStatusSm(
-    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-    Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus)
-    : EthIntfStatusSm(intfId, config, hwConfig, configSm, lagIntfStatus),
-      lagIntfStatus_(this, lagIntfStatus) {
+LagIntfStatusSm::LagIntfStatusSm(Inputs const& in)
+    : EthIntfStatusSm(in), lagIntfStatus_(this, in.status) {
   handleInitialized();
 }
 
@@ -44,13 +37,6 @@ void LagIntfStatusSm::handleInitialized() {
   FT_TRACE(4, "LagIntfStatusSm::handleInitialized %s", intfId());
   initializedIs(true);
   handleLagMemberIntfStatusChange();
-}
-
-bool LagIntfStatusSm::zamoInputsEqual(
-    Pellix::Ptr<Config const> const& config, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-    Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus) const {
-  return config == this->config() && hwConfig == this->hwConfig() &&
-         lagIntfStatus == this->lagIntfStatus();
 }
 
 }  // namespace FlowTracking

@@ -15,17 +15,17 @@ class PELLIX_EXPORT LagIntfStatusSm : public EthIntfStatusSm {
   ZAMO_DERIVED_ENTITY(LagIntfStatusSm, EthIntfStatusSm, "FlowTracking::LagIntfStatusSm");
 
  public:
+  using Inputs = IntfInputs<Interface::EthLagIntfStatus>;
+
   // A new machine that has evaluated the channel in both directions and re-evaluated every
   // member that has an Ethernet machine, notifications on.
-  static Pellix::Ptr<LagIntfStatusSm> LagIntfStatusSmIs(
-      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-      Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus);
+  static Pellix::Ptr<LagIntfStatusSm> LagIntfStatusSmIs(Inputs const& in);
 
-  // Use LagIntfStatusSmIs: notifications stay off.
-  LagIntfStatusSm(Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-                  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-                  Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus);
+  // Use LagIntfStatusSmIs: notifications stay off. Both also take the inputs one by one.
+  explicit LagIntfStatusSm(Inputs const& in);
+  ZAMO_INPUTS(LagIntfStatusSm, LagIntfStatusSmIs);
+
+ public:
   ~LagIntfStatusSm() override;
 
   Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus() const {
@@ -40,10 +40,13 @@ class PELLIX_EXPORT LagIntfStatusSm : public EthIntfStatusSm {
   // The channel part's initial pass, run by the constructor after the Ethernet part's.
   void handleInitialized();
 
-  // The root's find-or-create compares the configuration, hardware configuration and status.
+  // Also compares the configuration, hardware configuration and status alone.
+  using IntfStatusSm::zamoInputsEqual;
   bool zamoInputsEqual(Pellix::Ptr<Config const> const& config,
                        Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
-                       Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus) const;
+                       Pellix::Ptr<Interface::EthLagIntfStatus const> const& lagIntfStatus) const {
+    return zamoInputsEqual(config, hwConfig, configSm(), lagIntfStatus);
+  }
 
   using lagIntfStatusDispatch =
       Zamo::Dispatch<Zamo::On<Interface::EthLagIntfStatus::memberAttr,

@@ -13,25 +13,21 @@ class PELLIX_EXPORT SubIntfStatusSm : public EthIntfStatusSm {
   ZAMO_DERIVED_ENTITY(SubIntfStatusSm, EthIntfStatusSm, "FlowTracking::SubIntfStatusSm");
 
  public:
-  // A new machine that has evaluated its interface in both directions, notifications on.
-  static Pellix::Ptr<SubIntfStatusSm> SubIntfStatusSmIs(
-      Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-      Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-      Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus);
+  using Inputs = IntfInputs<Interface::SubIntfStatus>;
 
-  // Use SubIntfStatusSmIs: notifications stay off.
-  SubIntfStatusSm(Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
-                  Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-                  Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus);
+  // A new machine that has evaluated its interface in both directions, notifications on.
+  static Pellix::Ptr<SubIntfStatusSm> SubIntfStatusSmIs(Inputs const& in);
+
+  // Use SubIntfStatusSmIs: notifications stay off. Both also take the inputs one by one.
+  explicit SubIntfStatusSm(Inputs const& in);
+  ZAMO_INPUTS(SubIntfStatusSm, SubIntfStatusSmIs);
+
+ public:
   ~SubIntfStatusSm() override;
 
   Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus() const {
     return subIntfStatus_;
   }
-
-  bool zamoInputsEqual(Pellix::Ptr<Config const> const& config,
-                       Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-                       Pellix::Ptr<Interface::SubIntfStatus const> const& subIntfStatus) const;
 
  private:
   Pellix::Ptr<Interface::SubIntfStatus const> subIntfStatus_;

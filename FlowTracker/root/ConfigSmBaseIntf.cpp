@@ -324,34 +324,27 @@ Pellix::Ptr<EthIntfStatusSm> ConfigSmBase::ethIntfStatusSmIs(
     Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
     Pellix::Ptr<Interface::EthIntfStatus const> const& status) {
+  EthIntfStatusSm::Inputs const in{intfId, config, hwConfig, configSm, status};
   return Zamo::childIs(
-      ethIntfStatusSm_, intfId,
-      [&] {
-        return EthIntfStatusSm::EthIntfStatusSmIs(intfId, config, hwConfig, configSm, status);
-      },
-      config, hwConfig, configSm, status);
+      ethIntfStatusSm_, intfId, [&] { return EthIntfStatusSm::EthIntfStatusSmIs(in); }, in);
 }
 
 Pellix::Ptr<LagIntfStatusSm> ConfigSmBase::lagIntfStatusSmIs(
     Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
     Pellix::Ptr<Interface::EthLagIntfStatus const> const& status) {
+  LagIntfStatusSm::Inputs const in{intfId, config, hwConfig, this, status};
   return Zamo::childIs(
-      lagIntfStatusSm_, intfId,
-      [&] { return LagIntfStatusSm::LagIntfStatusSmIs(intfId, config, hwConfig, this, status); },
-      config, hwConfig, status);
+      lagIntfStatusSm_, intfId, [&] { return LagIntfStatusSm::LagIntfStatusSmIs(in); }, in);
 }
 
 Pellix::Ptr<SubIntfStatusSm> ConfigSmBase::subIntfStatusSmIs(
     Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
     Pellix::Ptr<Interface::SubIntfStatus const> const& status) {
+  SubIntfStatusSm::Inputs const in{intfId, config, hwConfig, configSm, status};
   return Zamo::childIs(
-      subIntfStatusSm_, intfId,
-      [&] {
-        return SubIntfStatusSm::SubIntfStatusSmIs(intfId, config, hwConfig, configSm, status);
-      },
-      config, hwConfig, configSm, status);
+      subIntfStatusSm_, intfId, [&] { return SubIntfStatusSm::SubIntfStatusSmIs(in); }, in);
 }
 
 void ConfigSmBase::intfIdToFtNameMapIs(Pakto::IntfId const& id, std::string const& name) {
