@@ -73,6 +73,15 @@ class HashMap2018 {
   bool empty() const { return size_ == 0; }
   bool contains(K const& k) const { return slotOf(k) != nullptr; }
 
+  // The place of `k` in the walk: entries are walked in ascending place, and an entry added
+  // later has a higher place than every entry before it. 0 when `k` is absent.
+  std::uint64_t place(K const& k) const {
+    Slot const* s = slotOf(k);
+    return s ? s->node()->seq : 0;
+  }
+  // The place of the last entry added so far.
+  std::uint64_t lastPlace() const { return seq_; }
+
   // The value stored under `k`, or null.
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV* find(K const& k) {
