@@ -1,7 +1,6 @@
 #include "FlowTracker/root/FtIdSpace.h"
 
 #include <bit>
-#include <vector>
 
 namespace FlowTracking {
 
@@ -11,30 +10,40 @@ void FtIdSpace::recordedIs(FtId id, bool recorded) {
 }
 
 void FtIdSpace::heldInc(FtId id) {
-  if (auto* n = holders_.find(id.value()))
+  std::uint32_t const i = id.value();
+  if (!bit(held_, i)) {
+    bitIs(held_, i, true);
+    update(i);
+  } else if (auto* n = moreHolders_.find(i)) {
     ++*n;
-  else
-    holders_.set(id.value(), 1u);
-  update(id.value());
+  } else {
+    moreHolders_.set(i, 1u);
+  }
 }
 
 void FtIdSpace::heldDec(FtId id) {
-  auto* n = holders_.find(id.value());
-  if (!n) return;
-  if (--*n == 0) holders_.erase(id.value());
-  update(id.value());
+  std::uint32_t const i = id.value();
+  if (auto* n = moreHolders_.find(i)) {
+    if (--*n == 0) moreHolders_.erase(i);
+    return;
+  }
+  if (!bit(held_, i)) return;
+  bitIs(held_, i, false);
+  update(i);
 }
 
 void FtIdSpace::heldDelAll() {
-  std::vector<std::uint32_t> ids;
-  for (auto const& e : holders_) ids.push_back(e.key);
-  holders_.clear();
-  for (auto id : ids) update(id);
+  moreHolders_.clear();
+  for (std::uint32_t w = 0; w < kWords; ++w) {
+    if (!held_[w]) continue;
+    held_[w] = 0;
+    for (std::uint32_t i = w * 64; i < w * 64 + 64; ++i) update(i);
+  }
 }
 
 void FtIdSpace::update(std::uint32_t id) {
   if (id == 0) return;  // never a candidate
-  bitIs(used_, id, bit(recorded_, id) || holders_.contains(id));
+  bitIs(used_, id, bit(recorded_, id) || bit(held_, id));
   bitIs(fullWords_, id / 64, used_[id / 64] == ~std::uint64_t(0));
 }
 

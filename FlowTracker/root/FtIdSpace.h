@@ -34,9 +34,10 @@ class FtIdSpace {
   std::uint32_t firstFreeIn(std::uint32_t from, std::uint32_t to) const;
 
   std::uint64_t recorded_[kWords] = {};
+  std::uint64_t held_[kWords] = {};   // by one hardware tracker at least
   std::uint64_t used_[kWords] = {1};  // recorded or held; id 0 counts as used
   std::uint64_t fullWords_[kWords / 64] = {};
-  Zamo::HashMap2018<std::uint32_t, std::uint32_t> holders_;
+  Zamo::HashMap2018<std::uint32_t, std::uint32_t> moreHolders_;  // beyond the first, where any
 };
 
 }  // namespace FlowTracking
