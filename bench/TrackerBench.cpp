@@ -6,6 +6,9 @@
 //                              waiting tracker takes the freed place) and the re-addition of the
 //                              removed tracker (it waits), among 65,535 trackers against among 16
 
+#include <malloc.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -80,6 +83,11 @@ double churnTime(BenchSwitch& sw, int churns, std::size_t& cursor) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap keeps what it was given, so that each fill of 65,535 trackers reuses the memory of
+  // the one before, as each fill of 1,024 does: the figure is the library's time, not the
+  // kernel's for handing out fresh pages.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
   bool const brief = briefRun(argc, argv);
   ProductionDiagnostics diagnostics;
   int const big = brief ? 2048 : 65535;
