@@ -1,9 +1,13 @@
 // notify_vs_signals2: one attribute write delivered to one watching machine, against one emit of
 // a Boost.Signals2 signal with one connected slot. Both receivers do the same work: they add the
 // new value to a sum.
+// notify_vs_bystanders: the same write delivered to the one machine that watches it while 65,535
+// other machines subscribe to the same entity for another attribute, against with none.
 
 #include <boost/signals2/signal.hpp>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "bench/Harness.h"
 #include "platform/entity/Entity.h"
@@ -15,6 +19,7 @@ namespace {
 class Probe : public Zamo::Entity {
   ZAMO_ENTITY(Probe, "FlowTrackingBench::Probe");
   ZAMO_ATTRIBUTE(1, std::uint32_t, value, 0);
+  ZAMO_ATTRIBUTE(2, std::uint32_t, other, 0);
 
  public:
   explicit Probe(std::string const& name) : Zamo::Entity(name) {}
@@ -26,6 +31,18 @@ class ProbeSm : public Zamo::PtrInterface {
   void handleValue() { sum += probe_->value(); }
   using dispatch = Zamo::Dispatch<Zamo::On<Probe::valueAttr, &ProbeSm::handleValue>>;
   std::uint64_t sum = 0;
+
+ private:
+  Zamo::Input<Probe const, dispatch> probe_;
+};
+
+// A machine that watches only the probe's other attribute.
+class BystanderSm : public Zamo::PtrInterface {
+ public:
+  explicit BystanderSm(Pellix::Ptr<Probe const> p) : probe_(this, std::move(p)) {}
+  void handleOther() { ++seen; }
+  using dispatch = Zamo::Dispatch<Zamo::On<Probe::otherAttr, &BystanderSm::handleOther>>;
+  std::uint64_t seen = 0;
 
  private:
   Zamo::Input<Probe const, dispatch> probe_;
@@ -58,9 +75,36 @@ int main(int argc, char** argv) {
     return nanosSince(start) / n;
   };
 
-  Ratio const r = interleave(rounds, notify, emit);
-  keep(sm->sum);
-  keep(slotSum);
-  report("notify_vs_signals2", r, 0.15);
+  if (selected(argc, argv, "notify_vs_signals2")) {
+    Ratio const r = interleave(rounds, notify, emit);
+    keep(sm->sum);
+    keep(slotSum);
+    report("notify_vs_signals2", r, 0.15);
+  }
+
+  if (selected(argc, argv, "notify_vs_bystanders")) {
+    // The watcher subscribes first, as a root does before the machines it builds.
+    auto crowded = Zamo::make<Probe>("crowded");
+    auto watcher = Zamo::create<ProbeSm>(crowded);
+    std::vector<Pellix::Ptr<BystanderSm>> bystanders;
+    int const others = brief ? 1000 : 65535;
+    for (int i = 0; i < others; ++i) bystanders.push_back(Zamo::create<BystanderSm>(crowded));
+    auto alone = Zamo::make<Probe>("alone");
+    auto single = Zamo::create<ProbeSm>(alone);
+    std::uint32_t const m = brief ? 1000 : 20000;
+    auto writes = [&](Probe& p) {
+      auto const start = Clock::now();
+      for (std::uint32_t i = 0; i < m; ++i) p.valueIs(next++);
+      return nanosSince(start) / m;
+    };
+    Ratio const b = interleave(
+        brief ? 3 : 31, [&] { return writes(*crowded); }, [&] { return writes(*alone); });
+    if (watcher->sum == 0 || bystanders.front()->seen != 0) {
+      std::fprintf(stderr, "notify_vs_bystanders: a write reached the wrong machines\n");
+      return 1;
+    }
+    keep(single->sum);
+    report("notify_vs_bystanders", b, 1.25);
+  }
   return 0;
 }

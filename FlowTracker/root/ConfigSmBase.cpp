@@ -86,6 +86,7 @@ void ConfigSmBase::handleInitializedBase() {
 
 void ConfigSmBase::hasNotificationActiveIs(bool on) {
   if (on == hasNotificationActive()) return;
+  if (!on) trackerIndexSynced_ = false;  // its changes stop arriving
   // The inputs, the task's subscription among them, follow the switch.
   Zamo::PtrInterface::hasNotificationActiveIs(on);
   if (namquestSm_) namquestSm_->hasNotificationActiveIs(on);
@@ -96,6 +97,7 @@ void ConfigSmBase::hasNotificationActiveIs(bool on) {
 }
 
 void ConfigSmBase::zamoDoZombieReactors(bool marked) {
+  if (marked) trackerIndexSynced_ = false;  // its dispatch ignores changes from here
   if (marked != zamoMarkedForDeletion()) Zamo::PtrInterface::zamoDoZombieReactors(marked);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "FlowTracker/interfaces/EthIntfStatusSm.h"
@@ -7,6 +8,7 @@
 #include "FlowTracker/interfaces/SubIntfStatusSm.h"
 #include "FlowTracker/root/Capabilities.h"
 #include "FlowTracker/root/FtIdEntry.h"
+#include "FlowTracker/root/FtIdSpace.h"
 #include "FlowTracker/root/FtNameToIntfIdMap.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "FlowTracker/root/Machine.h"
@@ -203,7 +205,15 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   void releaseFtId(FtId ftId);
   std::string ftIdToName(FtId ftId) const;
   Pellix::Ptr<FtIdEntry> ftIdToNameMapIs(FtId ftId, std::string const& name);
-  ZAMO_CHILDREN(FtId, FtIdEntry, ftIdToNameMap);
+  Pellix::Ptr<FtIdEntry> ftIdToNameMap(FtId const& ftId) const {
+    auto const* p = ftIdToNameMap_.find(ftId);
+    return p ? *p : Pellix::Ptr<FtIdEntry>();
+  }
+  Pellix::Ptr<FtIdEntry> ftIdToNameMapDel(FtId const& ftId);
+  void ftIdToNameMapDelAll();
+  Zamo::HashMap2018<FtId, Pellix::Ptr<FtIdEntry>> const& ftIdToNameMapAll() const {
+    return ftIdToNameMap_;
+  }
 
  public:
   // Find-or-create of a tracker machine, keyed by its name. The form with the inputs one by one
@@ -290,9 +300,15 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
 
   void handleInitializedBase();
 
+ private:
+  // The changes of a tracker's configuration entry and of its hardware tracker, which keep the
+  // tracker index in step before they reach their handlers.
+  void flowTrackerConfigChanged(std::string const& name);
+  void hwFtConfigChanged(std::string const& name);
+
+ public:
   using configDispatch = Zamo::Dispatch<
-      Zamo::On<Config::flowTrackerConfigAttr,
-               Zamo::keyed<Self, Config::flowTrackerConfigAttr>(&Self::handleFlowTrackerConfig)>,
+      Zamo::On<Config::flowTrackerConfigAttr, &Self::flowTrackerConfigChanged>,
       Zamo::On<Config::flowTrackerIntfConfigAttr,
                Zamo::keyed<Self, Config::flowTrackerIntfConfigAttr>(
                    &Self::handleFlowTrackerIntfConfig)>,
@@ -330,7 +346,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
       Zamo::On<HwFlowTracking::Capabilities::defaultSampleLimitAttr, &Self::handleSampleLimit>>;
 
   using hwConfigDispatch =
-      Zamo::Dispatch<Zamo::On<HwFlowTracking::Config::hwFtConfigAttr, &Self::handleFlowTracker>>;
+      Zamo::Dispatch<Zamo::On<HwFlowTracking::Config::hwFtConfigAttr, &Self::hwFtConfigChanged>>;
 
   // The Ethernet-phy directory's entries, handled by the kind of their id: an Ethernet id by
   // handleEthIntfStatus, any other as handleIntfStatus routes it.
@@ -348,6 +364,12 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
 
  private:
   void removeUnconfiguredStatuses();
+  // The tracker index: the ids in use and the waiting trackers. It follows the configuration and
+  // the hardware configuration through the root's own subscriptions; while they are off (or the
+  // root is marked for deletion) it is rebuilt from them wherever it is used.
+  void trackerIndexSync();
+  void hwFtIdRecheck(std::string const& name);
+  void waitingRecheck(std::string const& name);
 
   // Refuses a null required input; the constructor's first step.
   static Inputs const& checked(Inputs const& in);
@@ -368,8 +390,15 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<Namquest::NamquestSm> namquestSm_;
   Pellix::Ptr<Namquest::ResolutionRequestDir> namquestRequest_;
   Pellix::Ptr<Namquest::ResolutionRecordDir> namquestRecord_;
+  Zamo::HashMap2018<FtId, Pellix::Ptr<FtIdEntry>> ftIdToNameMap_;
   FtId nextFtId_;
   Zamo::Input<Vumo::Task, evalFlowTrackersTaskDispatch> evalFlowTrackersTask_;
+  FtIdSpace ftIds_;
+  Zamo::HashMap2018<std::string, FtId> hwFtIds_;  // the id of each hardware tracker
+  // Configured trackers without a hardware tracker, by their place in the configuration's walk.
+  std::map<std::uint64_t, std::string> waiting_;
+  Zamo::HashMap2018<std::string, std::uint64_t> waitingPlace_;
+  bool trackerIndexSynced_ = false;
   Zamo::HashMap2018<Pakto::IntfId, std::string> intfIdToFtNameMap_;
   Zamo::HashMap2018<Pakto::IntfId, std::string> egressIntfIdToFtNameMap_;
   bool initialized_ = false;

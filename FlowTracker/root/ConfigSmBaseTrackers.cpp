@@ -122,11 +122,18 @@ void ConfigSmBase::handleEvalFlowTrackersTask() {
     return;
   }
   if (!configEnabled()) return;
-  for (auto const& name : namesOf(config_->flowTrackerConfigAll())) {
-    if (hwConfig_->hwFtConfigAll().size() < capabilities_->maxFlowTrackers() &&
-        !hwConfig_->hwFtConfig(name)) {
-      handleFlowTrackerConfig(name);
-    }
+  // The configured trackers without a hardware tracker, in the configuration's order, while
+  // there is room; the walk goes by place, so it survives whatever the admissions change. Once
+  // the hardware is full nothing more is admitted, since nothing runs that could free a place.
+  trackerIndexSync();
+  std::uint64_t const last = config_->flowTrackerConfigAll().lastPlace();
+  std::uint64_t place = 0;
+  while (hwConfig_->hwFtConfigAll().size() < capabilities_->maxFlowTrackers()) {
+    auto const next = waiting_.upper_bound(place);
+    if (next == waiting_.end() || next->first > last) break;  // later ones came during the walk
+    place = next->first;
+    std::string const name = next->second;
+    if (!hwConfig_->hwFtConfig(name)) handleFlowTrackerConfig(name);
   }
 }
 
@@ -143,22 +150,85 @@ void ConfigSmBase::deleteHwFtConfig(std::string const& name) {
 FtId ConfigSmBase::allocateFtId(std::string const& name) {
   // An id that a hardware tracker holds is taken, also one this root has not learnt yet (a
   // tracker of an earlier run, before the first global pass).
-  Zamo::HashMap2018<std::uint32_t> held;
-  for (auto const& e : hwConfig_->hwFtConfigAll()) held.set(e.value->ftId().value());
+  trackerIndexSync();
   if (nextFtId_.isNull()) nextFtId_ = FtId(FtId::minFtId);
-  for (std::uint32_t examined = 0; examined < FtId::maxFtId; ++examined) {
-    FtId const candidate = nextFtId_;
-    nextFtId_ = FtId(candidate.value() == FtId::maxFtId ? FtId::minFtId : candidate.value() + 1);
-    if (!ftIdToNameMap(candidate) && !held.contains(candidate.value())) {
-      ftIdToNameMapIs(candidate, name);
-      return candidate;
-    }
+  FtId const id = ftIds_.firstFreeFrom(nextFtId_);
+  if (id.isNull()) {
+    FT_TRACE(3, "ConfigSmBase::allocateFtId no free id for %s", name);
+    return id;
   }
-  FT_TRACE(3, "ConfigSmBase::allocateFtId no free id for %s", name);
-  return FtId();
+  nextFtId_ = FtId(id.value() == FtId::maxFtId ? FtId::minFtId : id.value() + 1);
+  ftIdToNameMapIs(id, name);
+  return id;
 }
 
 void ConfigSmBase::releaseFtId(FtId ftId) { ftIdToNameMapDel(ftId); }
+
+Pellix::Ptr<FtIdEntry> ConfigSmBase::ftIdToNameMapDel(FtId const& ftId) {
+  auto old = Zamo::childDel(ftIdToNameMap_, ftId);
+  if (old) ftIds_.recordedIs(ftId, false);
+  return old;
+}
+
+void ConfigSmBase::ftIdToNameMapDelAll() {
+  std::vector<FtId> ids;
+  ftIdToNameMap_.keysInto(ids);
+  for (auto const& id : ids) ftIdToNameMapDel(id);
+}
+
+void ConfigSmBase::flowTrackerConfigChanged(std::string const& name) {
+  if (trackerIndexSynced_) waitingRecheck(name);
+  handleFlowTrackerConfig(name);
+}
+
+void ConfigSmBase::hwFtConfigChanged(std::string const& name) {
+  if (trackerIndexSynced_) {
+    hwFtIdRecheck(name);
+    waitingRecheck(name);
+  }
+  handleFlowTracker(name);
+}
+
+void ConfigSmBase::trackerIndexSync() {
+  bool const live = config_.subscribed() && hwConfig_.subscribed() && !zamoMarkedForDeletion();
+  if (trackerIndexSynced_ && live) return;
+  hwFtIds_.clear();
+  ftIds_.heldDelAll();
+  for (auto const& e : hwConfig_->hwFtConfigAll()) hwFtIdRecheck(e.key);
+  waiting_.clear();
+  waitingPlace_.clear();
+  for (auto const& e : config_->flowTrackerConfigAll()) waitingRecheck(e.key);
+  trackerIndexSynced_ = live;
+}
+
+void ConfigSmBase::hwFtIdRecheck(std::string const& name) {
+  auto const hwFt = hwConfig_->hwFtConfig(name);
+  FtId const* const known = hwFtIds_.find(name);
+  if (hwFt && known && *known == hwFt->ftId()) return;
+  if (known) {
+    ftIds_.heldDec(*known);
+    hwFtIds_.erase(name);
+  }
+  if (hwFt) {
+    hwFtIds_.set(name, hwFt->ftId());
+    ftIds_.heldInc(hwFt->ftId());
+  }
+}
+
+void ConfigSmBase::waitingRecheck(std::string const& name) {
+  std::uint64_t const place =
+      hwConfig_->hwFtConfigAll().contains(name) ? 0 : config_->flowTrackerConfigAll().place(name);
+  std::uint64_t const* const known = waitingPlace_.find(name);
+  if (known && *known == place) return;
+  if (known) {
+    waiting_.erase(*known);
+    waitingPlace_.erase(name);
+  }
+  if (place) {
+    waiting_.emplace(place, name);
+    waitingPlace_.set(name, place);
+  }
+}
 
 std::string ConfigSmBase::ftIdToName(FtId ftId) const {
   auto entry = ftIdToNameMap(ftId);
@@ -166,8 +236,10 @@ std::string ConfigSmBase::ftIdToName(FtId ftId) const {
 }
 
 Pellix::Ptr<FtIdEntry> ConfigSmBase::ftIdToNameMapIs(FtId ftId, std::string const& name) {
-  return Zamo::childIs(
+  auto entry = Zamo::childIs(
       ftIdToNameMap_, ftId, [&] { return Zamo::create<FtIdEntry>(ftId, name); }, name);
+  ftIds_.recordedIs(ftId, true);
+  return entry;
 }
 
 Pellix::Ptr<FtConfigSm> ConfigSmBase::ftConfigSmIs(FtConfigSm::Inputs const& in) {

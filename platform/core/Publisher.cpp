@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/core/Fatal.h"
 
 namespace Pellix {
@@ -16,10 +18,19 @@ void fatal(char const* what) {
   std::abort();
 }
 
+// A delivery in progress: for each group that watches the change, the next subscriber to call.
 struct Publisher::Cursor {
   Cursor* outer;
-  Subscriber* next;
   Publisher* publisher;  // cleared when the publisher dies during delivery
+  Subscriber** next;
+  std::size_t groups;
+};
+
+// The subscribers whose dispatch table is `mask`, in the order they subscribed.
+struct Publisher::Group {
+  WatchMask const* mask;
+  Subscriber* head;
+  Subscriber* tail;
 };
 
 namespace {
@@ -32,12 +43,8 @@ constexpr WatchMask full() {
 
 // Stands for "every attribute": a subscriber without a mask watches them all.
 constinit WatchMask const kAll = full();
-// Marks a union that a removal made stale. Full, so that the inline test lets the change through
-// to the rebuild.
-constinit WatchMask const kStale = full();
 
-WatchMask const* allMask() { return &kAll; }
-WatchMask const* staleMask() { return &kStale; }
+WatchMask const* maskOf(WatchMask const* m) { return m ? m : &kAll; }
 
 // Kept out of line, so that the delivery loop carries no string handling of its own.
 [[noreturn, gnu::cold, gnu::noinline]] void escaped(AttrId attr, std::exception const* e) {
@@ -50,42 +57,69 @@ WatchMask const* staleMask() { return &kStale; }
 
 }  // namespace
 
-// The subscriber list and what the union is made of. Most publishers have one subscriber, or
-// several with the same dispatch table: then the union is that table's mask, no copy is held, and
-// delivery skips the per-subscriber test, since the union already answered it.
+// The groups, the deliveries in progress and the union of the groups' masks. Most publishers
+// with several subscribers have one or two tables among them.
 struct Publisher::State {
-  Subscriber* head = nullptr;
-  Subscriber* tail = nullptr;
+  // The last attribute whose one watcher delivery looked up, so that a run of changes of that
+  // attribute reads no group; any change of the subscribers forgets it.
+  AttrId soloAttr = 0;
+  Subscriber* solo = nullptr;
+  boost::container::small_vector<Group, 2> groups;
   Cursor* cursors = nullptr;
-  std::uint64_t epoch = 1;
-  WatchMask const* shared = nullptr;  // the one mask all subscribers use, when there is one
-  std::unique_ptr<WatchMask> merged;  // otherwise the union, made when first needed
-  bool uniform = true;                // every subscriber's mask is the union
+  std::uint64_t places = 0;  // the last place given
+  WatchMask merged;          // the union, while there are several groups
 
-  // Adds a subscriber's mask to the union `u` (null before the first).
-  WatchMask const* add(WatchMask const* u, WatchMask const* m) {
-    if (u == allMask()) {
-      uniform = uniform && (m == nullptr);
-      return u;
-    }
-    if (!m) {
-      uniform = !shared && !merged;
-      return allMask();
-    }
-    if (!merged && (!shared || shared == m)) return shared = m;
-    if (!merged) merged = std::make_unique<WatchMask>(*shared);
-    merged->merge(*m);
-    uniform = false;
-    return merged.get();
+  Group* groupOf(WatchMask const* m) {
+    for (Group& g : groups)
+      if (g.mask == m) return &g;
+    return nullptr;
   }
 
-  WatchMask const* rebuild() {
-    shared = nullptr;
-    merged.reset();
-    uniform = true;
-    WatchMask const* u = nullptr;
-    for (Subscriber const* s = head; s; s = s->next_) u = add(u, s->mask_);
-    return u;
+  WatchMask const* unionOfGroups() {
+    if (groups.empty()) return nullptr;
+    if (groups.size() == 1) return groups.front().mask;
+    merged = WatchMask();
+    for (Group const& g : groups) {
+      if (g.mask == &kAll) return &kAll;
+      merged.merge(*g.mask);
+    }
+    return &merged;
+  }
+
+  // Appends `s` to its table's group; says whether the group is new.
+  bool append(Subscriber& s) {
+    solo = nullptr;
+    s.place_ = ++places;
+    s.next_ = nullptr;
+    WatchMask const* const m = maskOf(s.mask_);
+    Group* g = groupOf(m);
+    if (!g) {
+      s.prev_ = nullptr;
+      groups.push_back(Group{m, &s, &s});
+      return true;
+    }
+    s.prev_ = g->tail;
+    g->tail->next_ = &s;
+    g->tail = &s;
+    return false;
+  }
+
+  // Unlinks `s`; says whether its group went with it.
+  bool unlink(Subscriber& s) {
+    solo = nullptr;
+    Group* g = groupOf(maskOf(s.mask_));
+    if (s.prev_)
+      s.prev_->next_ = s.next_;
+    else
+      g->head = s.next_;
+    if (s.next_)
+      s.next_->prev_ = s.prev_;
+    else
+      g->tail = s.prev_;
+    s.prev_ = s.next_ = nullptr;
+    if (g->head) return false;
+    groups.erase(groups.begin() + (g - groups.data()));
+    return true;
   }
 };
 
@@ -100,11 +134,13 @@ Publisher::~Publisher() {
   }
   State* st = state();
   if (!st) return;
-  for (Subscriber* s = st->head; s;) {
-    Subscriber* next = s->next_;
-    s->publisher_ = nullptr;
-    s->prev_ = s->next_ = nullptr;
-    s = next;
+  for (Group const& g : st->groups) {
+    for (Subscriber* s = g.head; s;) {
+      Subscriber* next = s->next_;
+      s->publisher_ = nullptr;
+      s->prev_ = s->next_ = nullptr;
+      s = next;
+    }
   }
   for (Cursor* c = st->cursors; c; c = c->outer) c->publisher = nullptr;
   delete st;
@@ -113,13 +149,15 @@ Publisher::~Publisher() {
 void Publisher::loneIs(Subscriber* s) {
   link_ = reinterpret_cast<std::uintptr_t>(s) | 1;
   s->prev_ = s->next_ = nullptr;
-  mask_ = s->mask_ ? s->mask_ : allMask();
+  mask_ = maskOf(s->mask_);
 }
 
 // With no delivery in progress, a state that holds one subscriber or none is given up.
 void Publisher::settle(State& st) {
-  if (st.cursors || (st.head && st.head != st.tail)) return;
-  Subscriber* const only = st.head;
+  if (st.cursors) return;
+  if (st.groups.size() > 1) return;
+  Subscriber* const only = st.groups.empty() ? nullptr : st.groups.front().head;
+  if (only && only->next_) return;
   delete &st;
   if (only) {
     loneIs(only);
@@ -141,22 +179,11 @@ void Publisher::subscriberAdd(Subscriber& s, bool) {
   if (!st) {
     Subscriber* const first = lone();
     st = new State;
-    st->head = st->tail = first;
-    first->epoch_ = st->epoch;
     stateIs(st);
-    mask_ = st->rebuild();
-  } else if (!mask_) {
-    st->rebuild();  // a state that delivery kept alive may remember earlier subscribers
+    st->append(*first);
   }
-  s.epoch_ = st->epoch;
-  s.next_ = nullptr;
-  s.prev_ = st->tail;
-  if (st->tail)
-    st->tail->next_ = &s;
-  else
-    st->head = &s;
-  st->tail = &s;
-  if (mask_ != staleMask()) mask_ = st->add(mask_, s.mask_);
+  st->append(s);
+  mask_ = st->unionOfGroups();
 }
 
 void Publisher::subscriberRemove(Subscriber& s) {
@@ -169,35 +196,24 @@ void Publisher::subscriberRemove(Subscriber& s) {
   }
   State& st = *state();
   for (Cursor* c = st.cursors; c; c = c->outer) {
-    if (c->next == &s) c->next = s.next_;
+    for (std::size_t i = 0; i < c->groups; ++i)
+      if (c->next[i] == &s) c->next[i] = s.next_;
   }
-  if (s.prev_)
-    s.prev_->next_ = s.next_;
-  else
-    st.head = s.next_;
-  if (s.next_)
-    s.next_->prev_ = s.prev_;
-  else
-    st.tail = s.prev_;
-  s.prev_ = s.next_ = nullptr;
-  // Rebuilt when next needed: removing many costs no rebuild each.
-  mask_ = st.head ? staleMask() : nullptr;
+  if (st.unlink(s)) mask_ = st.unionOfGroups();
   settle(st);
 }
 
 std::size_t Publisher::subscribers() const {
   if (lone()) return 1;
   std::size_t n = 0;
-  for (Subscriber* s = state() ? state()->head : nullptr; s; s = s->next_) ++n;
+  if (State const* st = state()) {
+    for (Group const& g : st->groups)
+      for (Subscriber const* s = g.head; s; s = s->next_) ++n;
+  }
   return n;
 }
 
-WatchMask const* Publisher::currentMask() const {
-  if (mask_ == staleMask()) mask_ = state()->rebuild();
-  return mask_;
-}
-
-bool Publisher::watched(AttrId attr) const { return mask_ && currentMask()->test(attr); }
+bool Publisher::watched(AttrId attr) const { return mask_ && mask_->test(attr); }
 
 void Publisher::call(Subscriber& s, Change const& c) {
   try {
@@ -217,24 +233,53 @@ void Publisher::deliver(Change const& c) {
     call(*only, c);  // the union is its own mask
     return;
   }
-  AttrId const attr = c.attr;
-  if (mask_ == staleMask()) [[unlikely]] {
-    if (!currentMask()->test(attr)) return;
-  }
-  // The state outlives the loop: it is not released while a cursor is linked, and when the
-  // publisher dies the loop returns before touching it.
   State& st = *state();
-  if (Subscriber* only = st.head; !only->next_) {
-    call(*only, c);
+  if (st.solo && st.soloAttr == c.attr) {
+    call(*st.solo, c);
     return;
   }
-  std::uint64_t const start = ++st.epoch;
-  Cursor cursor{st.cursors, st.head, this};
+  Subscriber* first = nullptr;
+  std::size_t watching = 0;
+  if (st.groups.size() == 1) {
+    first = st.groups.front().head;  // the union already answered
+    watching = 1;
+  } else {
+    for (Group const& g : st.groups) {
+      if (g.mask->test(c.attr) && !watching++) first = g.head;
+    }
+  }
+  if (watching == 1 && !first->next_) {
+    st.soloAttr = c.attr;
+    st.solo = first;
+    call(*first, c);  // the one watcher: as with a lone subscriber
+    return;
+  }
+  if (watching) deliverInOrder(st, c);
+}
+
+void Publisher::deliverInOrder(State& st, Change const& c) {
+  AttrId const attr = c.attr;
+  // The state outlives the loop: it is not released while a cursor is linked, and when the
+  // publisher dies the loop returns before touching it.
+  boost::container::small_vector<Subscriber*, 4> next;
+  for (Group const& g : st.groups)
+    if (st.groups.size() == 1 || g.mask->test(attr)) next.push_back(g.head);
+  std::uint64_t const last = st.places;  // later places joined during this delivery
+  Cursor cursor{st.cursors, this, next.data(), next.size()};
   st.cursors = &cursor;
-  while (Subscriber* s = cursor.next) {
-    cursor.next = s->next_;
-    if (s->epoch_ >= start) continue;  // joined during this delivery
-    if (!st.uniform && s->mask_ && !s->mask_->test(attr)) continue;
+  for (;;) {
+    // The earliest in subscription order among the groups' next subscribers.
+    std::size_t at = 0;
+    Subscriber* s = nullptr;
+    for (std::size_t i = 0; i < cursor.groups; ++i) {
+      Subscriber* const n = cursor.next[i];
+      if (n && n->place_ <= last && (!s || n->place_ < s->place_)) {
+        s = n;
+        at = i;
+      }
+    }
+    if (!s) break;
+    cursor.next[at] = s->next_;
     call(*s, c);
     if (!cursor.publisher) return;  // the publisher is gone; so is its state
   }

@@ -19,8 +19,12 @@
 // failed half-way has left state that nothing can trust.
 //
 // Each subscriber may carry the set of attributes its dispatch table handles. The publisher keeps
-// the union of those sets, so an attribute that nobody watches costs one bit test, however many
-// subscribers there are.
+// the subscribers of one table together, in a group of its own, and the union of the groups'
+// sets: an attribute that nobody watches costs one bit test, however many subscribers there are,
+// and a change visits only the groups whose table watches it. Every subscriber carries its place
+// in the order of subscription; delivery merges the watching groups by that place, so the
+// subscribers are still called in the order they subscribed, and a place later than the last one
+// given when delivery began marks a subscriber that joined during it.
 
 #include <cstdint>
 #include <memory>
@@ -85,9 +89,9 @@ class PELLIX_EXPORT Subscriber {
   Callback callback_;
   WatchMask const* mask_;
   Publisher* publisher_ = nullptr;
-  Subscriber* prev_ = nullptr;
+  Subscriber* prev_ = nullptr;  // neighbours in the group of its table
   Subscriber* next_ = nullptr;
-  std::uint64_t epoch_ = 0;
+  std::uint64_t place_ = 0;  // in the order of subscription
 };
 
 class PELLIX_EXPORT Publisher {
@@ -115,9 +119,10 @@ class PELLIX_EXPORT Publisher {
 
  private:
   struct Cursor;
+  struct Group;
   struct State;
   void deliver(Change const& c);
-  WatchMask const* currentMask() const;
+  [[gnu::noinline]] void deliverInOrder(State& st, Change const& c);
   static void call(Subscriber& s, Change const& c);
 
   // Most publishers have one subscriber: it is held directly, tagged in the low bit, and
@@ -131,9 +136,8 @@ class PELLIX_EXPORT Publisher {
   void stateIs(State* st) { link_ = reinterpret_cast<std::uintptr_t>(st); }
   void settle(State& st);
 
-  // The union of the subscribers' masks: null while nobody subscribes, and a full mask that
-  // stands for "to be rebuilt" after a removal, until it is next needed.
-  mutable WatchMask const* mask_ = nullptr;
+  // The union of the subscribers' masks: null while nobody subscribes.
+  WatchMask const* mask_ = nullptr;
   std::uintptr_t link_ = 0;  // null, a lone subscriber | 1, or the state
 };
 

@@ -19,6 +19,7 @@
 // full: a lookup reads one slot and the entry it points at, which matters when tables of tens of
 // thousands of interfaces no longer fit in the caches.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,15 @@ class HashMap2018 {
   bool empty() const { return size_ == 0; }
   bool contains(K const& k) const { return slotOf(k) != nullptr; }
 
+  // The place of `k` in the walk: entries are walked in ascending place, and an entry added
+  // later has a higher place than every entry before it. 0 when `k` is absent.
+  std::uint64_t place(K const& k) const {
+    Slot const* s = slotOf(k);
+    return s ? s->node()->seq : 0;
+  }
+  // The place of the last entry added so far.
+  std::uint64_t lastPlace() const { return seq_; }
+
   // The value stored under `k`, or null.
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>
   VV* find(K const& k) {
@@ -89,7 +99,7 @@ class HashMap2018 {
   // walk stays). Returns whether the key was new.
   template <class... A>
   bool set(K const& k, A&&... v) {
-    std::size_t const h = H()(k);
+    std::uint64_t const h = mix(H()(k));
     if (Slot const* s = slotOf(k, h)) {
       if constexpr (!kIsSet) s->node()->entry.value = V(std::forward<A>(v)...);
       return false;
@@ -134,6 +144,7 @@ class HashMap2018 {
   void clear() {
     slots_.reset();
     mask_ = 0;
+    bits_ = 0;
     size_ = 0;
     for (Node* n = head_; n;) {
       Node* next = n->next;
@@ -217,51 +228,53 @@ class HashMap2018 {
   iterator end() const { return iterator(); }
 
  private:
-  // One word: the entry's address in the low 48 bits, which is all a user-space address uses
-  // here, and 16 bits of its key's hash above, which spare most comparisons of keys that share a
-  // probe run. Zero: free.
+  // One word: the entry's address in the low 47 bits, which is all a user-space address uses
+  // here, and the top 17 bits of its key's mixed hash above. Those bits spare most comparisons
+  // of keys that share a probe run, and they give the home slot of the entry in any index of up
+  // to 2^17 slots, so that moving entries (on removal or growth) reads no entry. Zero: free.
+  static constexpr unsigned kTagBits = 17;
   struct Slot {
-    static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << 48) - 1;
+    static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << (64 - kTagBits)) - 1;
     std::uintptr_t bits = 0;
 
-    static std::uint16_t tagOf(std::size_t h) {
-      std::uint64_t const x = h;
-      return std::uint16_t(x ^ (x >> 16) ^ (x >> 32) ^ (x >> 48));
-    }
-    static Slot of(Node* n, std::size_t h) {
+    static Slot of(Node* n, std::uint64_t mixed) {
       auto const address = reinterpret_cast<std::uintptr_t>(n);
-      if (address & ~kAddress) Pellix::fatal("collection entry above the 48-bit address space");
-      return Slot{address | (std::uintptr_t(tagOf(h)) << 48)};
+      if (address & ~kAddress) Pellix::fatal("collection entry above the 47-bit address space");
+      return Slot{address | (mixed >> (64 - kTagBits) << (64 - kTagBits))};
     }
     bool used() const { return bits != 0; }
     Node* node() const { return reinterpret_cast<Node*>(bits & kAddress); }
-    bool mayHold(std::size_t h) const { return (bits >> 48) == tagOf(h); }
+    bool mayHold(std::uint64_t mixed) const {
+      return (bits >> (64 - kTagBits)) == (mixed >> (64 - kTagBits));
+    }
   };
   static_assert(sizeof(std::uintptr_t) == 8, "slots pack an address and a tag into 64 bits");
 
-  static std::size_t hashOf(Node const* n) { return H()(n->entry.key); }
-
-  // The home slot of a hash: its high bits after a multiplicative mix, so that keys whose hashes
-  // differ only in their high bits (or are small consecutive numbers) still spread.
-  std::size_t home(std::size_t h) const {
-    return std::size_t((std::uint64_t(h) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  // The hash after a multiplicative mix: its high bits choose the home slot, so that keys whose
+  // hashes differ only in their high bits (or are small consecutive numbers) still spread.
+  static std::uint64_t mix(std::size_t h) { return std::uint64_t(h) * 0x9E3779B97F4A7C15ull; }
+  std::size_t home(std::uint64_t mixed) const { return std::size_t(mixed >> (64 - bits_)); }
+  // The home slot of a used slot's entry, from the slot alone while the index is small enough.
+  std::size_t homeOf(Slot const& s) const {
+    if (bits_ <= kTagBits) return std::size_t(s.bits >> (64 - bits_));
+    return home(mix(H()(s.node()->entry.key)));
   }
 
-  Slot const* slotOf(K const& k) const { return size_ ? slotOf(k, H()(k)) : nullptr; }
-  Slot const* slotOf(K const& k, std::size_t h) const {
+  Slot const* slotOf(K const& k) const { return size_ ? slotOf(k, mix(H()(k))) : nullptr; }
+  Slot const* slotOf(K const& k, std::uint64_t mixed) const {
     if (!size_) return nullptr;
-    for (std::size_t i = home(h);; i = (i + 1) & mask_) {
+    for (std::size_t i = home(mixed);; i = (i + 1) & mask_) {
       Slot const& s = slots_[i];
       if (!s.used()) return nullptr;
-      if (s.mayHold(h) && s.node()->entry.key == k) return &s;
+      if (s.mayHold(mixed) && s.node()->entry.key == k) return &s;
     }
   }
 
-  void insertSlot(Node* n, std::size_t h) {
+  void insertSlot(Node* n, std::uint64_t mixed) {
     if ((size_ + 1) * 4 > (mask_ + 1) * 3 || !slots_) grow();
-    std::size_t i = home(h);
+    std::size_t i = home(mixed);
     while (slots_[i].used()) i = (i + 1) & mask_;
-    slots_[i] = Slot::of(n, h);
+    slots_[i] = Slot::of(n, mixed);
     ++size_;
   }
 
@@ -270,7 +283,7 @@ class HashMap2018 {
   void eraseSlot(Slot const* s) {
     std::size_t hole = std::size_t(s - slots_.get());
     for (std::size_t j = (hole + 1) & mask_; slots_[j].used(); j = (j + 1) & mask_) {
-      std::size_t const want = home(hashOf(slots_[j].node()));
+      std::size_t const want = homeOf(slots_[j]);
       // Slot j may move to the hole unless its home lies cyclically in (hole, j].
       bool const stays = hole < j ? (want > hole && want <= j) : (want > hole || want <= j);
       if (stays) continue;
@@ -281,6 +294,7 @@ class HashMap2018 {
     if (--size_ == 0) {
       slots_.reset();
       mask_ = 0;
+      bits_ = 0;
     }
   }
 
@@ -290,9 +304,10 @@ class HashMap2018 {
     std::size_t const oldCapacity = old ? mask_ + 1 : 0;
     slots_ = std::make_unique<Slot[]>(capacity);
     mask_ = capacity - 1;
+    bits_ = unsigned(std::countr_zero(capacity));
     for (std::size_t i = 0; i < oldCapacity; ++i) {
       if (!old[i].used()) continue;
-      std::size_t j = home(hashOf(old[i].node()));
+      std::size_t j = homeOf(old[i]);
       while (slots_[j].used()) j = (j + 1) & mask_;
       slots_[j] = old[i];
     }
@@ -319,6 +334,7 @@ class HashMap2018 {
 
   std::unique_ptr<Slot[]> slots_;
   std::size_t mask_ = 0;  // slot count - 1, while there are slots
+  unsigned bits_ = 0;     // log2 of the slot count
   std::size_t size_ = 0;
   Node* head_ = nullptr;
   Node* tail_ = nullptr;

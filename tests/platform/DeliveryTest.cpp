@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,237 @@ TEST(Delivery, UnwatchedAttributesReachNobody) {
   pub.publish(6);
   pub.publish(5);
   for (auto const& p : probes) EXPECT_EQ(p->seen, (std::vector<Pellix::AttrId>{5}));
+}
+
+// Dispatch tables for the filtering tests: what each group of subscribers watches.
+constexpr Pellix::WatchMask maskOf(std::initializer_list<Pellix::AttrId> ids) {
+  Pellix::WatchMask m;
+  for (auto id : ids) m.add(id);
+  return m;
+}
+constexpr Pellix::WatchMask kOne = maskOf({1});
+constexpr Pellix::WatchMask kOneTwo = maskOf({1, 2});
+constexpr Pellix::WatchMask kTwo = maskOf({2});
+constexpr Pellix::WatchMask kNine = maskOf({9});
+
+// Probes under several tables, subscribed in an interleaved order, among many bystanders that
+// watch another attribute; `calls` records who was called, in order.
+struct Crowd {
+  explicit Crowd(int bystanders = 1000) {
+    for (int i = 0; i < bystanders; ++i) {
+      others.push_back(std::make_unique<Probe>(nullptr, &kNine));
+      pub.subscriberAdd(*others.back());
+    }
+  }
+  Probe& add(std::string name, Pellix::WatchMask const* mask) {
+    auto p = std::make_unique<Probe>(
+        [this, name](Probe& self) {
+          calls.push_back(name);
+          if (auto it = actions.find(name); it != actions.end()) it->second(self);
+        },
+        mask);
+    pub.subscriberAdd(*p);
+    // Bystanders between the probes, so that no group is contiguous in subscription order.
+    others.push_back(std::make_unique<Probe>(nullptr, &kNine));
+    pub.subscriberAdd(*others.back());
+    return *probes.emplace(name, std::move(p)).first->second;
+  }
+  std::vector<std::string> deliver(Pellix::AttrId attr) {
+    calls.clear();
+    pub.publish(attr);
+    return calls;
+  }
+  Pellix::Publisher pub;
+  std::vector<std::unique_ptr<Probe>> others;
+  std::map<std::string, std::unique_ptr<Probe>> probes;
+  std::map<std::string, std::function<void(Probe&)>> actions;
+  std::vector<std::string> calls;
+};
+
+using Names = std::vector<std::string>;
+
+TEST(Filtering, WatchersAreCalledInSubscriptionOrderAcrossTables) {
+  Crowd c;
+  c.add("a", &kOne);
+  c.add("b", &kOneTwo);
+  c.add("c", &kOne);
+  c.add("d", nullptr);  // every attribute
+  c.add("e", &kTwo);
+  c.add("f", &kOneTwo);
+  EXPECT_EQ(c.deliver(1), (Names{"a", "b", "c", "d", "f"}));
+  EXPECT_EQ(c.deliver(2), (Names{"b", "d", "e", "f"}));
+  EXPECT_EQ(c.deliver(3), (Names{"d"}));
+  EXPECT_EQ(c.pub.subscribers(), 6u + 1006u);
+  for (auto const& o : c.others) EXPECT_TRUE(o->seen.empty());
+  // The one watcher of an attribute, then company for it, then the first one leaves.
+  c.probes.erase("d");
+  EXPECT_EQ(c.deliver(3), Names{});
+  EXPECT_FALSE(c.pub.watched(3));
+  c.add("g", nullptr);
+  EXPECT_EQ(c.deliver(3), (Names{"g"}));
+  c.add("h", nullptr);
+  EXPECT_EQ(c.deliver(3), (Names{"g", "h"}));
+  c.probes.erase("g");
+  EXPECT_EQ(c.deliver(3), (Names{"h"}));
+  EXPECT_EQ(c.deliver(1), (Names{"a", "b", "c", "f", "h"}));
+}
+
+TEST(Filtering, HandlersRemoveAndAddWatchersOfOtherTables) {
+  Crowd c;
+  c.add("a", &kOne);
+  c.add("b", &kOneTwo);
+  c.add("c", &kOne);
+  c.add("d", &kOneTwo);
+  // a removes the next watcher (of another table) and one of its own table further on, and
+  // adds a watcher, which waits for the next change.
+  c.actions["a"] = [&](Probe&) {
+    c.pub.subscriberRemove(*c.probes.at("b"));
+    c.pub.subscriberRemove(*c.probes.at("c"));
+    if (!c.probes.count("late")) c.add("late", &kOne);
+  };
+  EXPECT_EQ(c.deliver(1), (Names{"a", "d"}));
+  EXPECT_EQ(c.deliver(1), (Names{"a", "d", "late"}));
+  // A watcher that leaves and comes back during a delivery is a joiner: it waits too.
+  c.actions.clear();
+  c.actions["a"] = [&](Probe& self) {
+    if (self.seen.size() > 3) return;
+    c.pub.subscriberRemove(*c.probes.at("d"));
+    c.pub.subscriberAdd(*c.probes.at("d"));
+  };
+  EXPECT_EQ(c.deliver(1), (Names{"a", "late"}));
+  EXPECT_EQ(c.deliver(1), (Names{"a", "late", "d"}));
+  // A watcher that removes itself and the last of another table.
+  c.actions.clear();
+  c.actions["late"] = [&](Probe& self) {
+    c.pub.subscriberRemove(self);
+    c.pub.subscriberRemove(*c.probes.at("d"));
+  };
+  EXPECT_EQ(c.deliver(1), (Names{"a", "late"}));
+  EXPECT_EQ(c.deliver(1), (Names{"a"}));
+  EXPECT_EQ(c.pub.subscribers(), 1u + 1005u);
+}
+
+TEST(Filtering, NestedPublicationAmongBystanders) {
+  Crowd c;
+  c.add("a", &kOne);
+  c.add("b", &kTwo);
+  c.add("c", &kOneTwo);
+  c.add("d", &kOne);
+  c.actions["a"] = [&](Probe& self) {
+    if (self.seen.size() == 1) {
+      c.pub.publish(2);  // nested: its watchers are called before the rest of 1
+      c.pub.subscriberRemove(*c.probes.at("c"));
+    }
+  };
+  c.actions["b"] = [&](Probe&) { c.add("x", &kOne); };  // joins during both deliveries
+  EXPECT_EQ(c.deliver(1), (Names{"a", "b", "c", "d"}));
+  EXPECT_EQ(c.probes.at("c")->seen, (std::vector<Pellix::AttrId>{2}));
+  EXPECT_EQ(c.probes.at("d")->seen, (std::vector<Pellix::AttrId>{1}));
+  EXPECT_TRUE(c.probes.at("x")->seen.empty());
+  c.actions.clear();
+  EXPECT_EQ(c.deliver(1), (Names{"a", "d", "x"}));
+}
+
+TEST(Filtering, PublisherDestroyedByAWatcherAmongBystanders) {
+  for (bool alone : {false, true}) {  // the one watcher, or the first of two
+    auto pub = std::make_unique<Pellix::Publisher>();
+    Probe first([&](Probe&) { pub.reset(); }, &kOne);
+    Probe second(nullptr, &kOneTwo);
+    std::vector<std::unique_ptr<Probe>> bystanders;
+    for (int i = 0; i < 100; ++i) {
+      bystanders.push_back(std::make_unique<Probe>(nullptr, &kNine));
+      pub->subscriberAdd(*bystanders.back());
+    }
+    pub->subscriberAdd(first);
+    if (!alone) pub->subscriberAdd(second);
+    pub->publish(1);
+    EXPECT_FALSE(pub);
+    EXPECT_TRUE(second.seen.empty());
+    EXPECT_FALSE(first.subscribed());
+    EXPECT_FALSE(second.subscribed());
+    for (auto const& b : bystanders) EXPECT_FALSE(b->subscribed());
+  }
+}
+
+// Random subscriptions under three tables, with handlers that remove and add subscribers,
+// against a model of the list in subscription order.
+TEST(Filtering, RandomChangesMatchAModel) {
+  std::mt19937 rng(11);
+  Pellix::WatchMask const* const tables[] = {&kOne, &kTwo, &kOneTwo, nullptr, &kNine};
+  Pellix::Publisher pub;
+  std::vector<std::unique_ptr<Probe>> pool;
+  std::vector<Probe*> model;  // subscribed, in subscription order
+  std::vector<Probe*> calls, expected;
+  std::map<Probe*, Pellix::WatchMask const*> maskOfProbe;
+  // What a handler does, as a function of the probe and the change: remove some subscriber,
+  // subscribe some unsubscribed one, or nothing. Drawn before delivery so the model can replay it.
+  struct Act {
+    int remove = -1;
+    int add = -1;
+  };
+  std::map<Probe*, Act> acts;
+  auto inModel = [&](Probe* p) { return std::find(model.begin(), model.end(), p) != model.end(); };
+  auto watches = [&](Probe* p, Pellix::AttrId a) {
+    auto const* m = maskOfProbe[p];
+    return !m || m->test(a);
+  };
+  for (int i = 0; i < 60; ++i) {
+    auto const* m = tables[rng() % 5];
+    pool.push_back(std::make_unique<Probe>(
+        [&](Probe& self) {
+          calls.push_back(&self);
+          Act const act = acts[&self];
+          if (act.remove >= 0) pub.subscriberRemove(*pool[std::size_t(act.remove)]);
+          if (act.add >= 0) pub.subscriberAdd(*pool[std::size_t(act.add)]);
+        },
+        m));
+    maskOfProbe[pool.back().get()] = m;
+  }
+  for (int step = 0; step < 3000; ++step) {
+    acts.clear();
+    for (auto& p : pool) {
+      if (rng() % 4 == 0) acts[p.get()].remove = int(rng() % pool.size());
+      if (rng() % 6 == 0) acts[p.get()].add = int(rng() % pool.size());
+    }
+    if (rng() % 2) {
+      Probe* p = pool[rng() % pool.size()].get();
+      if (inModel(p)) {
+        pub.subscriberRemove(*p);
+        model.erase(std::find(model.begin(), model.end(), p));
+      } else {
+        pub.subscriberAdd(*p);
+        model.push_back(p);
+      }
+      continue;
+    }
+    Pellix::AttrId const attr = 1 + rng() % 3;
+    // The model's delivery: everyone subscribed at the start who is still subscribed when
+    // reached and watches the attribute, in order; joiners wait.
+    expected.clear();
+    std::vector<Probe*> const start = model;
+    std::set<Probe*> joined;  // also those that left and came back during this delivery
+    for (Probe* p : start) {
+      if (!inModel(p) || joined.count(p) || !watches(p, attr)) continue;
+      expected.push_back(p);
+      Act const act = acts[p];
+      if (act.remove >= 0) {
+        Probe* r = pool[std::size_t(act.remove)].get();
+        auto it = std::find(model.begin(), model.end(), r);
+        if (it != model.end()) model.erase(it);
+      }
+      if (act.add >= 0) {
+        Probe* a = pool[std::size_t(act.add)].get();
+        if (!inModel(a)) {
+          model.push_back(a);
+          joined.insert(a);
+        }
+      }
+    }
+    calls.clear();
+    pub.publish(attr);
+    ASSERT_EQ(pub.subscribers(), model.size()) << step;
+    ASSERT_EQ(calls, expected) << "step " << step << " attribute " << attr;
+  }
 }
 
 TEST(Collection, WalkEndsWhenEveryVisitReaddsItsKey) {

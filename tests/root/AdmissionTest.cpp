@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tests/support/FlowTrackerFixture.h"
 
 namespace {
@@ -70,6 +74,90 @@ TEST_F(Admission, HardwareTrackersOfAnEarlierRunKeepTheirIds) {
   EXPECT_EQ(ftIdOf("old"), 1u);
   EXPECT_EQ(ftIdOf("new"), 3u);
   EXPECT_EQ(root->ftIdToName(FlowTracking::FtId(1)), "old");
+}
+
+TEST_F(Admission, IdsSkipEveryHardwareTrackerWhoeverWroteIt) {
+  capabilities->maxFlowTrackersIs(1000);
+  // An earlier run left ids 1 to 200 taken, but for 70 and 130, across words of 64 ids.
+  for (std::uint32_t id = 1; id <= 200; ++id) {
+    if (id != 70 && id != 130)
+      hwConfig->hwFtConfigIs("old" + std::to_string(id), FlowTracking::FtId(id));
+  }
+  root = makeRoot();
+  for (auto n : {"a", "b", "c"}) tracker(n);
+  EXPECT_EQ(ftIdOf("a"), 70u);
+  EXPECT_EQ(ftIdOf("b"), 130u);
+  EXPECT_EQ(ftIdOf("c"), 201u);
+  // Another writer adds a hardware tracker, and removes one of the earlier run's.
+  hwConfig->hwFtConfigIs("foreign", FlowTracking::FtId(202));
+  hwConfig->hwFtConfigDel("old5");
+  tracker("d");
+  EXPECT_EQ(ftIdOf("d"), 203u);
+  // Every id handed out from here to the wrap is free, and the freed 5 comes after the wrap.
+  std::set<std::uint32_t> held;
+  for (auto const& e : hwConfig->hwFtConfigAll()) held.insert(e.value->ftId().value());
+  std::uint32_t id = 0;
+  do {
+    id = root->allocateFtId("n").value();
+    ASSERT_FALSE(held.count(id)) << id;
+  } while (id != 0 && id != 5);
+  EXPECT_EQ(id, 5u);
+}
+
+TEST_F(Admission, IdsFollowTheHardwareAlsoAfterTheRootStopsListening) {
+  capabilities->maxFlowTrackersIs(4);
+  tracker("a");
+  tracker("b");
+  start();
+  EXPECT_EQ(ftIdOf("b"), 2u);
+  root->hasNotificationActiveIs(false);
+  hwConfig->hwFtConfigIs("foreign", FlowTracking::FtId(3));
+  hwConfig->hwFtConfigDel("b");  // as a remount might leave it
+  EXPECT_EQ(root->allocateFtId("x").value(), 4u);
+  root->releaseFtId(FlowTracking::FtId(4));
+  root->hasNotificationActiveIs(true);
+  tracker("c");
+  EXPECT_EQ(ftIdOf("c"), 5u);
+  hwConfig->hwFtConfigDel("foreign");
+  config->flowTrackerConfigDel("a");
+  EXPECT_EQ(hwTrackers().size(), 1u);  // c
+  tracker("d");
+  tracker("e");
+  tracker("f");
+  EXPECT_EQ(ftIdOf("d"), 6u);
+  EXPECT_EQ(ftIdOf("e"), 7u);
+  EXPECT_EQ(ftIdOf("f"), 8u);
+}
+
+TEST_F(Admission, WaitingTrackersAreAdmittedInConfigurationOrder) {
+  capabilities->maxFlowTrackersIs(1);
+  for (auto n : {"a", "b", "c", "d", "e"}) tracker(n);
+  start();
+  EXPECT_THAT(hwTrackers(), ElementsAre("a"));
+  // c goes and comes back: it now stands last. e goes for good.
+  config->flowTrackerConfigDel("c");
+  tracker("c");
+  config->flowTrackerConfigDel("e");
+  std::vector<std::string> admitted;
+  for (auto gone : {"a", "b", "d"}) {
+    config->flowTrackerConfigDel(gone);
+    drain();
+    ASSERT_EQ(hwTrackers().size(), 1u);
+    admitted.push_back(hwTrackers().front());
+    EXPECT_TRUE(active(admitted.back()));
+  }
+  EXPECT_THAT(admitted, ElementsAre("b", "d", "c"));
+  EXPECT_FALSE(status->ftStatus("e"));
+  // Trackers that a lowered limit dropped wait in configuration order too.
+  capabilities->maxFlowTrackersIs(3);
+  for (auto n : {"x", "y"}) tracker(n);
+  capabilities->maxFlowTrackersIs(1);
+  root->handleFtrConfig();
+  EXPECT_THAT(hwTrackers(), ElementsAre("y"));
+  EXPECT_TRUE(waiting("c") && waiting("x"));
+  config->flowTrackerConfigDel("y");
+  drain();
+  EXPECT_THAT(hwTrackers(), ElementsAre("c"));
 }
 
 TEST_F(Admission, AdmissionBeforeTheFirstGlobalPassGetsTheGroupTable) {
