@@ -114,7 +114,8 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   void zamoDoZombieReactors(bool marked) override;
   void notifierIs(Pellix::Ptr<Zamo::Dir const> const& dir) { inputDir_ = dir; }
 
-  // Inputs handed to the root.
+  // The inputs the machine was built from (inputDir() follows notifierIs), and those handed to
+  // the root.
   Inputs const& inputs() const { return in_; }
   ConfigSmBase::Context const& context() const { return in_.context; }
   Pellix::Ptr<Zamo::Dir const> const& inputDir() const { return inputDir_.ptr(); }

@@ -23,7 +23,6 @@
 // wants.
 
 #include <type_traits>
-#include <utility>
 
 namespace Zamo {
 
