@@ -27,9 +27,7 @@ struct IntfInputs {
   bool operator==(IntfInputs const&) const = default;
   template <class B>
   requires std::is_convertible_v<S const*, B const*>
-  operator IntfInputs<B>() const {
-    return {intfId, config, hwConfig, configSm, status};
-  }
+  operator IntfInputs<B>() const { return {intfId, config, hwConfig, configSm, status}; }
 };
 
 // The interface machine: keeps one interface's tracker assignments in the hardware configuration
