@@ -119,9 +119,18 @@ Pellix::Ptr<HwFlowTracking::HwFgConfigMap> FgConfigSm::hwFgConfigMap() const {
   return hwFtConfig_ ? hwFtConfig_->hwFgConfigMap(fgName()) : nullptr;
 }
 
+std::pair<Pellix::Ptr<HwFlowTracking::HwFgConfigMap>, Pellix::Ptr<HwFlowTracking::FtConfig>>
+FgConfigSm::subject() const {
+  auto const& hw = configSm_ ? configSm_->hwConfig() : nullptr;
+  return {hwFgConfigMap(), hw ? hw->hwFtConfig(ftName_) : nullptr};
+}
+
 void FgConfigSm::handleInitialized() {
   FT_TRACE(4, "FgConfigSm::handleInitialized %s %s", ftName_, fgName());
   createHwGroups();
+  // The root's hook, reached while the groups were made, may have taken the flow group away:
+  // the tracker machine then enters no machine.
+  if (zamoMarkedForDeletion()) return;
   handleGroupCommitted();
   initializedIs(true);
 }
@@ -133,6 +142,7 @@ void FgConfigSm::createHwGroups() {
     return;
   }
   handleIpAccessList();
+  if (zamoMarkedForDeletion()) return;
   handleIp6AccessList();
 }
 
@@ -175,6 +185,8 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
     return;
   }
   if (!fgConfig_) return;
+  // The root's hook, reached for each group made, may remove this machine.
+  Zamo::Pin pin(this);
   std::uint32_t const seqno = fgConfig_->seqno();
   if (familyAccessList(*fgConfig_, aclType).name().empty()) {
     FT_TRACE(3, "FgConfigSm::handleAccessList no %s list, deleting its hardware groups", aclType);
@@ -200,6 +212,7 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
       deleteHwFgConfig(hwFgName, hwFgSeqno, Takeover::yes);
     }
     createHwFgConfig(hwFgName, hwFgSeqno, aclType, e);
+    if (zamoMarkedForDeletion()) return;
   }
 }
 
@@ -214,7 +227,9 @@ void FgConfigSm::handleEncapType(EncapType encap) {
     FT_TRACE(3, "Returning because encapsulation cannot be modified for reserved group %s", name);
     return;
   }
+  Zamo::Pin pin(this);
   handleEncapTypeOfFamily(Acl::aclTypeIpv4, encap);
+  if (zamoMarkedForDeletion()) return;
   handleEncapTypeOfFamily(Acl::aclTypeIpv6, encap);
 }
 
@@ -241,6 +256,7 @@ void FgConfigSm::handleFgSeqno() {
     FT_TRACE(3, "Returning because seqno cannot be modified for reserved group %s", name);
     return;
   }
+  Zamo::Pin pin(this);
   if (auto map = hwFgConfigMap()) {
     for (auto const& entry : map->hwFgNameAndSeqnoAll()) {
       // deleteHwFgConfig removes the record being visited, so it is copied first.
@@ -249,6 +265,7 @@ void FgConfigSm::handleFgSeqno() {
     }
   }
   handleIpAccessList();
+  if (zamoMarkedForDeletion()) return;
   handleIp6AccessList();
 }
 
@@ -274,7 +291,12 @@ void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
     FT_TRACE(3, "FgConfigSm::createHwFgConfig no hwFgConfigMap entry for %s", fgName());
   }
   setHwFgConfigAttrs(hwFgSeqno, hwFgName, aclType, encap);
-  if (configSm_) configSm_->addConfigFlowGroupParams(hwFtConfig_->hwFgConfig(hwFgSeqno));
+  if (!configSm_) return;
+  // A derived agent may do anything in the hook; the caller pins this machine and stops when
+  // it lost its subject there.
+  Zamo::subjectSurvives(
+      *this, [this] { return subject(); },
+      [&] { configSm_->addConfigFlowGroupParams(hwFtConfig_->hwFgConfig(hwFgSeqno)); });
 }
 
 void FgConfigSm::setHwFgConfigAttrs(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName,

@@ -95,12 +95,20 @@ void FtConfigSm::handleInitialized() {
     hwFtConfig_->hwFgConfigDelAll();
     hwFtConfig_->hwFgConfigMapDelAll();
   }
+  // The groups' hook and the reserved groups' hook may remove or replace the tracker: the
+  // initial pass then stops, and the root enters no machine.
   handleFgConfig();
-  configSm_->initializeReservedGroups(hwFtConfig_);
+  if (zamoMarkedForDeletion()) return;
+  if (!throughHook([this] { configSm_->initializeReservedGroups(hwFtConfig_); })) return;
   handleGroupsCommitted();
   handleCongestionConfig();
   reconcileMonitoredCpuQueue();
   initializedIs(true);
+}
+
+std::pair<Pellix::Ptr<HwFlowTracking::FtConfig>, Pellix::Ptr<FtConfigSm>> FtConfigSm::subject()
+    const {
+  return {hwConfig_ ? hwConfig_->hwFtConfig(ftName_) : nullptr, configSm_->ftConfigSm(ftName_)};
 }
 
 void FtConfigSm::hasNotificationActiveIs(bool on) {

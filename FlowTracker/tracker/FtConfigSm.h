@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "FlowTracker/exporter/ExpConfigSm.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
@@ -242,6 +243,16 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   static void resetReservedHwFgConfig(HwFlowTracking::FgConfig& group);
   bool flowGroupsSupported() const;
   bool resequencing() const;
+  // What the machine works on: its tracker's hardware entry and the root's machine of that
+  // tracker. A hook of the root that changes either has taken the tracker from this machine.
+  std::pair<Pellix::Ptr<HwFlowTracking::FtConfig>, Pellix::Ptr<FtConfigSm>> subject() const;
+  // Runs a step that reaches the root's hooks; false when the machine lost its subject there,
+  // and is marked for deletion.
+  template <class Call>
+  bool throughHook(Call&& call) {
+    return Zamo::subjectSurvives(
+        *this, [this] { return subject(); }, call);
+  }
 
   Pellix::String const ftName_;
   Zamo::Input<HwFlowTracking::Config const, hwConfigDispatch> hwConfig_;
