@@ -103,6 +103,15 @@ void FtConfigSm::handleInitialized() {
   handleGroupsCommitted();
   handleCongestionConfig();
   reconcileMonitoredCpuQueue();
+  // An exporter that a hook changed after the exporter pass asked for an evaluation while this
+  // machine was not yet the root's, and nobody heard it: it gets one now.
+  if (hwFtConfig_) {
+    for (auto const& name : hwFtConfig_->waitingExporterAll()) {
+      if (!offerSlot(name)) continue;
+      evalExportersTask_->scheduleTask();
+      break;
+    }
+  }
   initializedIs(true);
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Removes tracker "t" from the configuration when the armed hook is called for it.
+// Runs `action` once, when the armed hook is called for tracker "t"; by default the action
+// removes "t" from the configuration.
 class RemovingRoot : public FlowTracking::ConfigSmBase {
  public:
   using ConfigSmBase::ConfigSmBase;
@@ -35,24 +36,22 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
 
   FlowTracking::Config* editable = nullptr;  // the configuration, as the agent may write it
   std::string armed;
-  bool removed = false;
+  std::function<void()> action = [this] { editable->flowTrackerConfigDel("t"); };
+  bool removed = false;  // the action ran
 
  private:
   void hook(std::string const& which, std::string const& tracker) {
     if (which != armed || tracker != "t" || removed) return;
     removed = true;
-    editable->flowTrackerConfigDel("t");
+    action();
   }
 };
 
-struct Case;
-
-class HookRemoval : public FlowTrackingTest::SwitchFixture,
-                    public ::testing::WithParamInterface<Case> {
+class HookFixture : public FlowTrackingTest::SwitchFixture {
  protected:
   // Trackers "t" and "u", each with an ordinary flow group, the reserved group "IPv4" and an
   // exporter whose collector has a host name; the configuration is still disabled.
-  HookRemoval() {
+  HookFixture() {
     capabilities->flowGroupConfigSupportedIs(true);
     capabilities->maxExportersPerTrackerIs(4);
     capabilities->maxCollectorsPerExporterIs(4);
@@ -73,7 +72,7 @@ class HookRemoval : public FlowTrackingTest::SwitchFixture,
     root->namquestSm()->hasNotificationActiveIs(false);
     root->handleStartup();
   }
-  ~HookRemoval() override { root = nullptr; }
+  ~HookFixture() override { root = nullptr; }
 
  public:
   void enable() { config->enabledIs(true); }
@@ -93,9 +92,12 @@ class HookRemoval : public FlowTrackingTest::SwitchFixture,
 struct Case {
   char const* hook;
   char const* when;
-  std::function<void(HookRemoval&)> before;  // with the hook still unarmed
-  std::function<void(HookRemoval&)> trigger;
+  std::function<void(HookFixture&)> before;  // with the hook still unarmed
+  std::function<void(HookFixture&)> trigger;
 };
+
+class HookRemoval : public HookFixture, public ::testing::WithParamInterface<Case> {};
+class HookEdit : public HookFixture {};
 
 void PrintTo(Case const& c, std::ostream* os) { *os << c.hook << " when " << c.when; }
 
@@ -117,8 +119,27 @@ TEST_P(HookRemoval, LeavesNothingOfTheTrackerAndTheOthersUntouched) {
   EXPECT_EQ(hwConfig->hwFtConfig("u")->hwFgConfigAll().size(), 2u);  // "g-IPv4" and "IPv4"
 }
 
-void none(HookRemoval&) {}
-void enable(HookRemoval& f) { f.enable(); }
+// An exporter changed by a hook while its tracker's machine is built, after the machine built
+// its exporters, is evaluated like any other change: here it loses its slot under the old
+// format and gets it back under the new one.
+TEST_F(HookEdit, ExporterChangedWhileTheMachineIsBuiltIsEvaluated) {
+  auto const e = t()->expConfig("e");
+  e->useSflowCollectorConfigIs(true);  // usable without addresses
+  e->exportFormatIs(FlowTracking::ExportFormat(2));
+  root->armed = "initializeReservedGroups";
+  root->action = [&] { e->exportFormatIs(FlowTracking::ExportFormat(4)); };
+  enable();
+  drain();
+  EXPECT_TRUE(root->removed);
+  auto const hwFt = hwConfig->hwFtConfig("t");
+  ASSERT_TRUE(hwFt);
+  EXPECT_EQ(hwFt->expConfig("e")->exportFormat(), FlowTracking::ExportFormat(4));
+  EXPECT_TRUE(hwFt->resolvedExporterAll().contains("e"));
+  EXPECT_TRUE(hwFt->waitingExporterAll().empty());
+}
+
+void none(HookFixture&) {}
+void enable(HookFixture& f) { f.enable(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Hooks, HookRemoval,
@@ -129,24 +150,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"addConfigFlowGroupParams", "its new machine builds a flow group", none, enable},
         Case{"handleSwExport", "it is admitted", none, enable},
         Case{"addConfigFlowGroupParams", "an encapsulation is added", enable,
-             [](HookRemoval& f) { f.g()->encapTypeIs(FlowTracking::encapVxlan); }},
+             [](HookFixture& f) { f.g()->encapTypeIs(FlowTracking::encapVxlan); }},
         Case{"addConfigFlowGroupParams", "an access list is set",
-             [](HookRemoval& f) {
+             [](HookFixture& f) {
                f.g()->encapTypeIs(FlowTracking::encapVxlan);
                f.g()->ipAccessListIs(FlowTracking::AccessList(1, "", Acl::aclTypeIpv4));
                f.enable();
              },
-             [](HookRemoval& f) {
+             [](HookFixture& f) {
                f.g()->ipAccessListIs(FlowTracking::AccessList(2, "acl", Acl::aclTypeIpv4));
              }},
         Case{"addConfigFlowGroupParams", "a sequence number changes", enable,
-             [](HookRemoval& f) { f.g()->seqnoIs(6); }},
+             [](HookFixture& f) { f.g()->seqnoIs(6); }},
         Case{"resetReservedGroup", "the groups are rebuilt after a resequencing",
-             [](HookRemoval& f) {
+             [](HookFixture& f) {
                f.enable();
                f.t()->groupResequencingInProgressIs(true);
                f.t()->fgConfigDel("IPv4");
              },
-             [](HookRemoval& f) { f.t()->groupResequencingInProgressIs(false); }}));
+             [](HookFixture& f) { f.t()->groupResequencingInProgressIs(false); }}));
 
 }  // namespace
