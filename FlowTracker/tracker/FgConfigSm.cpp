@@ -187,9 +187,9 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
   if (!fgConfig_) return;
   // The root's hook, reached for each group made, may remove this machine.
   Zamo::Pin pin(this);
-  std::uint32_t const seqno = fgConfig_->seqno();
   if (familyAccessList(*fgConfig_, aclType).name().empty()) {
     FT_TRACE(3, "FgConfigSm::handleAccessList no %s list, deleting its hardware groups", aclType);
+    std::uint32_t const seqno = fgConfig_->seqno();
     for (EncapType e : validEncaps(aclType)) {
       deleteHwFgConfig(getHwFgName(aclType, e), getHwFgSeqno(seqno, getSeqnoOffset(aclType, e)));
     }
@@ -197,8 +197,11 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
   }
   for (EncapType e : fgConfig_->encapTypeAll()) {
     if (!isValidEncap(aclType, e)) continue;
+    // The hook reached for a group made here may change the flow group: the handling of that
+    // change did what it asks, and the walk goes on from the flow group as it is now.
+    if (familyAccessList(*fgConfig_, aclType).name().empty()) return;
     Pellix::String const hwFgName = getHwFgName(aclType, e);
-    std::uint32_t const hwFgSeqno = getHwFgSeqno(seqno, getSeqnoOffset(aclType, e));
+    std::uint32_t const hwFgSeqno = getHwFgSeqno(fgConfig_->seqno(), getSeqnoOffset(aclType, e));
     auto held = hwFgConfig(hwFgSeqno);
     if (held && held->name() == hwFgName) {
       FT_TRACE(3, "FgConfigSm::handleAccessList updating access list of %s %s", hwFgName,

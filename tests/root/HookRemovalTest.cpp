@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,12 +31,14 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
     hook("resetReservedGroup", hwFtConfig->name());
   }
   void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig) override {
+    if (hwFgConfig->name().rfind(armedGroup, 0) != 0) return;
     hook("addConfigFlowGroupParams", hwFgConfig->parent()->name());
   }
   void handleSwExport(std::string const& name, bool) override { hook("handleSwExport", name); }
 
   FlowTracking::Config* editable = nullptr;  // the configuration, as the agent may write it
   std::string armed;
+  std::string armedGroup;  // the flow-group hook acts for hardware groups named so at the start
   std::function<void()> action = [this] { editable->flowTrackerConfigDel("t"); };
   bool removed = false;  // the action ran
 
@@ -137,6 +140,50 @@ TEST_F(HookEdit, ExporterChangedWhileTheMachineIsBuiltIsEvaluated) {
   EXPECT_TRUE(hwFt->resolvedExporterAll().contains("e"));
   EXPECT_TRUE(hwFt->waitingExporterAll().empty());
 }
+
+// A hook that changes the flow group whose hardware group it is given: the handling of that
+// change does what it asks, and the programming that called the hook goes on from the flow
+// group as it is then.
+struct GroupChange {
+  char const* what;
+  std::function<void(FlowTracking::FlowGroup&)> change;
+  std::map<std::uint32_t, std::string> hwGroups;
+};
+
+void PrintTo(GroupChange const& c, std::ostream* os) { *os << c.what; }
+
+class HookChangesTheGroup : public HookFixture,
+                            public ::testing::WithParamInterface<GroupChange> {};
+
+TEST_P(HookChangesTheGroup, WhileItsHardwareGroupsAreMade) {
+  auto const g = t()->fgConfig("g");
+  g->encapTypeIs(FlowTracking::encapVxlan);
+  g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
+  root->armed = "addConfigFlowGroupParams";
+  root->armedGroup = "g-";
+  root->action = [&] { GetParam().change(*g); };
+  enable();
+  drain();
+  EXPECT_TRUE(root->removed);
+  std::map<std::uint32_t, std::string> hw;
+  for (auto const& e : hwConfig->hwFtConfig("t")->hwFgConfigAll()) hw[e.key] = e.value->name();
+  EXPECT_EQ(hw, GetParam().hwGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HookChangesTheGroup,
+    ::testing::Values(
+        GroupChange{"IPv4 list cleared",
+                    [](FlowTracking::FlowGroup& g) {
+                      g.ipAccessListIs(FlowTracking::AccessList(4, "", Acl::aclTypeIpv4));
+                    },
+                    {{53, "g-VxlanIPv6"}, {1000, "IPv4"}}},
+        GroupChange{"sequence number changed",
+                    [](FlowTracking::FlowGroup& g) { g.seqnoIs(6); },
+                    {{60, "g-IPv4"}, {62, "g-VxlanIPv4"}, {63, "g-VxlanIPv6"}, {1000, "IPv4"}}},
+        GroupChange{"an encapsulation removed",
+                    [](FlowTracking::FlowGroup& g) { g.encapTypeDel(FlowTracking::encapVxlan); },
+                    {{50, "g-IPv4"}, {1000, "IPv4"}}}));
 
 void none(HookFixture&) {}
 void enable(HookFixture& f) { f.enable(); }
