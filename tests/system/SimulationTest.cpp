@@ -148,6 +148,7 @@ class Events {
         break;
       case 1:
         what = group(m, h);
+        h.hookedGroups.insert(chosen_);
         break;
       case 2:
         what = exporter(m);
@@ -202,6 +203,7 @@ class Events {
   Tracker* someTracker(Model& m, std::string& name) {
     if (m.trackers.empty()) return nullptr;
     name = !prefer_.empty() && pick(4) != 0 ? prefer_ : any(m.trackers).first;
+    chosen_ = name;
     return &m.trackers[name];
   }
 
@@ -506,6 +508,7 @@ class Events {
   // One hook call in this many edits the configuration.
   static constexpr int hookOdds = 40;
   std::string prefer_;  // the tracker a hook was called for, while it edits
+  std::string chosen_;  // the tracker the last change was made to
 };
 
 struct RunPlan {
@@ -636,7 +639,9 @@ void simulate(RunPlan const& plan) {
           for (auto const& [xn, x] : t.exporters) used = used || x.collectors.count(*it) != 0;
         it = used ? std::next(it) : h.stickyHosts.erase(it);
       }
+      for (auto const& n : h.hookedGroups) h.distinct[n] = false;
       auto errors = check(sw, m, h, log.take());
+      h.hookedGroups.clear();
       if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
       if (compare && (step % 16 == 15 || step + 1 == plan.steps)) {
         Switch fresh(m.limits, false);
