@@ -24,7 +24,9 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   auto ftConfig = config_->flowTrackerConfig(name);
   // The hooks reached below (handleFlowTracker through the hardware configuration, the tracker
   // machine's, handleSwExport) may do anything, configure the tracker anew or remove it included.
-  // The nested handling of the name then did the whole work, interfaces too, and this one stops.
+  // The nested handling of the name then did its work, interfaces too. An admission stops when
+  // its subject changed; a removal stops when the tracker was admitted anew, and otherwise
+  // still removes the old machine, and the status unless the tracker waits again.
   auto configuredAgain = [&] { return configEnabled() && config_->flowTrackerConfig(name); };
   auto stands = [&] {
     return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
@@ -33,11 +35,11 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   if (!configEnabled() || !ftConfig) {
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
     if (hwFt) deleteHwFtConfig(name);
-    if (configuredAgain()) return;
+    if (hwConfig_->hwFtConfig(name)) return;
     handleSwExport(name, false);
-    if (configuredAgain()) return;
+    if (hwConfig_->hwFtConfig(name)) return;
     ftConfigSmDel(name);
-    status_->ftStatusDel(name);
+    if (!configuredAgain()) status_->ftStatusDel(name);
   } else {
     auto ftStatus = status_->ftStatusIs(name);
     ftStatus->inactiveReasonIs(trackerReasonNone);

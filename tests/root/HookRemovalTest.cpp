@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -16,8 +17,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Runs `action` once, when the armed hook is called for tracker "t"; by default the action
-// removes "t" from the configuration.
+// Runs `action` once, when the armed hook is called for tracker `armedTracker` (any when
+// empty); by default the action removes "t" from the configuration.
 class RemovingRoot : public FlowTracking::ConfigSmBase {
  public:
   using ConfigSmBase::ConfigSmBase;
@@ -34,17 +35,22 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
     if (hwFgConfig->name().rfind(armedGroup, 0) != 0) return;
     hook("addConfigFlowGroupParams", hwFgConfig->parent()->name());
   }
-  void handleSwExport(std::string const& name, bool) override { hook("handleSwExport", name); }
+  void handleSwExport(std::string const& name, bool on) override {
+    told.push_back(name + (on ? " on" : " off"));
+    hook("handleSwExport", name);
+  }
 
   FlowTracking::Config* editable = nullptr;  // the configuration, as the agent may write it
   std::string armed;
+  std::string armedTracker = "t";
   std::string armedGroup;  // the flow-group hook acts for hardware groups named so at the start
+  std::vector<std::string> told;  // the software-export hook's calls
   std::function<void()> action = [this] { editable->flowTrackerConfigDel("t"); };
   bool removed = false;  // the action ran
 
  private:
   void hook(std::string const& which, std::string const& tracker) {
-    if (which != armed || tracker != "t" || removed) return;
+    if (which != armed || (!armedTracker.empty() && tracker != armedTracker) || removed) return;
     removed = true;
     action();
   }
@@ -184,6 +190,68 @@ INSTANTIATE_TEST_SUITE_P(
         GroupChange{"an encapsulation removed",
                     [](FlowTracking::FlowGroup& g) { g.encapTypeDel(FlowTracking::encapVxlan); },
                     {{50, "g-IPv4"}, {1000, "IPv4"}}}));
+
+// The software-export pass over every tracker tells no tracker that a hook removed meanwhile.
+TEST_F(HookEdit, SoftwareExportPassSkipsATrackerRemovedByTheHook) {
+  capabilities->swExportSupportedIs(true);
+  enable();
+  root->armed = "handleSwExport";
+  root->action = [&] { config->flowTrackerConfigDel("u"); };
+  root->told.clear();
+  config->swExportIs(true);
+  ASSERT_TRUE(root->removed);
+  auto const t = std::find(root->told.begin(), root->told.end(), "t on");
+  ASSERT_NE(t, root->told.end());
+  EXPECT_EQ(std::find(t, root->told.end(), "u on"), root->told.end());
+  EXPECT_THAT(hwTrackers(), ElementsAre("t"));
+}
+
+// While a lowered limit drops trackers, the hook of one drop removes the next tracker in line:
+// the walk passes over it and drops the others.
+TEST_F(HookEdit, DropsForALoweredLimitSurviveAHookThatRemovesTheNextOne) {
+  enable();
+  tracker("v");
+  tracker("w");
+  ASSERT_EQ(hwTrackers().size(), 4u);
+  root->armed = "handleFlowTracker";
+  root->armedTracker.clear();
+  std::string gone;
+  root->action = [&] {
+    gone = hwTrackers().front();  // the next one the walk meets
+    config->flowTrackerConfigDel(gone);
+  };
+  capabilities->maxFlowTrackersIs(1);
+  root->handleShutdown(nullptr);  // the configuration is applied once more
+  ASSERT_TRUE(root->removed);
+  EXPECT_FALSE(status->ftStatus(gone));
+  ASSERT_EQ(hwTrackers().size(), 1u);
+  EXPECT_TRUE(root->ftConfigSm(hwTrackers().front()));
+  EXPECT_EQ(root->ftConfigSmAll().size(), 1u);
+}
+
+// The hook of a tracker's removal configures it anew, and another tracker that takes the last
+// hardware tracker: the tracker waits, with its status, and without its old machine, whose
+// exporters' host-name requests go with it.
+TEST_F(HookEdit, TrackerConfiguredAnewByTheHookOfItsRemovalWaitsWithoutItsOldMachine) {
+  capabilities->maxFlowTrackersIs(2);
+  enable();
+  root->armed = "handleFlowTracker";
+  root->action = [&] {
+    tracker("v");
+    tracker("t");
+  };
+  root->told.clear();
+  config->flowTrackerConfigDel("t");
+  drain();
+  ASSERT_TRUE(root->removed);
+  EXPECT_FALSE(root->ftConfigSm("t"));
+  EXPECT_FALSE(hwConfig->hwFtConfig("t"));
+  ASSERT_TRUE(status->ftStatus("t"));
+  EXPECT_EQ(status->ftStatus("t")->inactiveReason(), FlowTracking::flowTrackerLimitReached);
+  EXPECT_THAT(root->told, ::testing::Contains("t off"));
+  EXPECT_THAT(requests(), ElementsAre("collector-u"));
+  EXPECT_THAT(root->ftConfigSmAll().size(), 2u);
+}
 
 void none(HookFixture&) {}
 void enable(HookFixture& f) { f.enable(); }
