@@ -105,13 +105,7 @@ void FtConfigSm::handleInitialized() {
   reconcileMonitoredCpuQueue();
   // An exporter that a hook changed after the exporter pass asked for an evaluation while this
   // machine was not yet the root's, and nobody heard it: it gets one now.
-  if (hwFtConfig_) {
-    for (auto const& name : hwFtConfig_->waitingExporterAll()) {
-      if (!offerSlot(name)) continue;
-      evalExportersTask_->scheduleTask();
-      break;
-    }
-  }
+  if (evaluationOwed()) evalExportersTask_->scheduleTask();
   initializedIs(true);
 }
 

@@ -236,6 +236,8 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void removeExporter(Pellix::String const& name);
   // Whether the evaluation may hand `name` a slot now.
   bool offerSlot(Pellix::String const& name) const;
+  // Whether an evaluation would now resolve an exporter that waits.
+  bool evaluationOwed() const;
   // A flow group leaves: its machine goes and its hardware flow groups are deleted, or reset
   // for a reserved group.
   void removeFlowGroup(Pellix::String const& name);

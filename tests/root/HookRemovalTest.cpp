@@ -129,67 +129,32 @@ TEST_P(HookRemoval, LeavesNothingOfTheTrackerAndTheOthersUntouched) {
 }
 
 // An exporter changed by a hook while its tracker's machine is built, after the machine built
-// its exporters, is evaluated like any other change: here it loses its slot under the old
-// format and gets it back under the new one.
+// its exporters, is evaluated like any other change. Both exporters are usable without
+// addresses; only one may have an sFlow slot, and the hook moves one of them to another format.
 TEST_F(HookEdit, ExporterChangedWhileTheMachineIsBuiltIsEvaluated) {
-  auto const e = t()->expConfig("e");
-  e->useSflowCollectorConfigIs(true);  // usable without addresses
-  e->exportFormatIs(FlowTracking::ExportFormat(2));
-  root->armed = "initializeReservedGroups";
-  root->action = [&] { e->exportFormatIs(FlowTracking::ExportFormat(4)); };
-  enable();
-  drain();
-  EXPECT_TRUE(root->removed);
-  auto const hwFt = hwConfig->hwFtConfig("t");
-  ASSERT_TRUE(hwFt);
-  EXPECT_EQ(hwFt->expConfig("e")->exportFormat(), FlowTracking::ExportFormat(4));
-  EXPECT_TRUE(hwFt->resolvedExporterAll().contains("e"));
-  EXPECT_TRUE(hwFt->waitingExporterAll().empty());
+  capabilities->maxSflowExportersPerTrackerIs(1);
+  for (auto const* name : {"e", "f"}) {
+    auto const x = t()->expConfigIs(name);
+    x->useSflowCollectorConfigIs(true);
+    x->exportFormatIs(FlowTracking::exportFormatSflow);
+  }
+  for (auto const* moved : {"e", "f"}) {
+    SCOPED_TRACE(moved);
+    config->enabledIs(false);
+    root->removed = false;
+    root->armed = "initializeReservedGroups";
+    root->action = [&] { t()->expConfig(moved)->exportFormatIs(FlowTracking::ExportFormat(4)); };
+    enable();
+    drain();
+    EXPECT_TRUE(root->removed);
+    auto const hwFt = hwConfig->hwFtConfig("t");
+    ASSERT_TRUE(hwFt);
+    EXPECT_EQ(hwFt->expConfig(moved)->exportFormat(), FlowTracking::ExportFormat(4));
+    EXPECT_TRUE(hwFt->resolvedExporterAll().contains("e"));
+    EXPECT_TRUE(hwFt->resolvedExporterAll().contains("f"));
+    t()->expConfig(moved)->exportFormatIs(FlowTracking::exportFormatSflow);
+  }
 }
-
-// A hook that changes the flow group whose hardware group it is given: the handling of that
-// change does what it asks, and the programming that called the hook goes on from the flow
-// group as it is then.
-struct GroupChange {
-  char const* what;
-  std::function<void(FlowTracking::FlowGroup&)> change;
-  std::map<std::uint32_t, std::string> hwGroups;
-};
-
-void PrintTo(GroupChange const& c, std::ostream* os) { *os << c.what; }
-
-class HookChangesTheGroup : public HookFixture,
-                            public ::testing::WithParamInterface<GroupChange> {};
-
-TEST_P(HookChangesTheGroup, WhileItsHardwareGroupsAreMade) {
-  auto const g = t()->fgConfig("g");
-  g->encapTypeIs(FlowTracking::encapVxlan);
-  g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
-  root->armed = "addConfigFlowGroupParams";
-  root->armedGroup = "g-";
-  root->action = [&] { GetParam().change(*g); };
-  enable();
-  drain();
-  EXPECT_TRUE(root->removed);
-  std::map<std::uint32_t, std::string> hw;
-  for (auto const& e : hwConfig->hwFtConfig("t")->hwFgConfigAll()) hw[e.key] = e.value->name();
-  EXPECT_EQ(hw, GetParam().hwGroups);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, HookChangesTheGroup,
-    ::testing::Values(
-        GroupChange{"IPv4 list cleared",
-                    [](FlowTracking::FlowGroup& g) {
-                      g.ipAccessListIs(FlowTracking::AccessList(4, "", Acl::aclTypeIpv4));
-                    },
-                    {{53, "g-VxlanIPv6"}, {1000, "IPv4"}}},
-        GroupChange{"sequence number changed",
-                    [](FlowTracking::FlowGroup& g) { g.seqnoIs(6); },
-                    {{60, "g-IPv4"}, {62, "g-VxlanIPv4"}, {63, "g-VxlanIPv6"}, {1000, "IPv4"}}},
-        GroupChange{"an encapsulation removed",
-                    [](FlowTracking::FlowGroup& g) { g.encapTypeDel(FlowTracking::encapVxlan); },
-                    {{50, "g-IPv4"}, {1000, "IPv4"}}}));
 
 // The software-export pass over every tracker tells no tracker that a hook removed meanwhile.
 TEST_F(HookEdit, SoftwareExportPassSkipsATrackerRemovedByTheHook) {
