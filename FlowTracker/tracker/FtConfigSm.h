@@ -236,7 +236,7 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void removeExporter(Pellix::String const& name);
   // Whether the evaluation may hand `name` a slot now.
   bool offerSlot(Pellix::String const& name) const;
-  // Whether an evaluation would now resolve an exporter that waits.
+  // Whether an exporter waits for an evaluation: it lost its resolution, or could take a slot.
   bool evaluationOwed() const;
   // A flow group leaves: its machine goes and its hardware flow groups are deleted, or reset
   // for a reserved group.

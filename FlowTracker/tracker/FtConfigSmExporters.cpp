@@ -118,6 +118,8 @@ bool FtConfigSm::offerSlot(Pellix::String const& name) const {
 
 bool FtConfigSm::evaluationOwed() const {
   if (!hwFtConfig_) return false;
+  // An exporter that lost its resolution asked for one; so would one that can take a slot now.
+  if (!hwFtConfig_->waitingExporterAll().empty()) return true;
   for (auto const& e : hwFtConfig_->expConfigAll()) {
     if (!offerSlot(e.key)) continue;
     Pellix::Ptr<ExpConfigSm> const sm = expConfigSm(e.key);

@@ -154,6 +154,19 @@ TEST_F(HookEdit, ExporterChangedWhileTheMachineIsBuiltIsEvaluated) {
     EXPECT_TRUE(hwFt->resolvedExporterAll().contains("f"));
     t()->expConfig(moved)->exportFormatIs(FlowTracking::exportFormatSflow);
   }
+  // One that becomes unusable has its evaluation too, which leaves none waiting.
+  config->enabledIs(false);
+  root->removed = false;
+  root->action = [&] {
+    for (auto const* name : {"e", "f"}) t()->expConfig(name)->useSflowCollectorConfigIs(false);
+  };
+  enable();
+  drain();
+  EXPECT_TRUE(root->removed);
+  auto const hwFt = hwConfig->hwFtConfig("t");
+  ASSERT_TRUE(hwFt);
+  EXPECT_TRUE(hwFt->resolvedExporterAll().empty());
+  EXPECT_TRUE(hwFt->waitingExporterAll().empty());
 }
 
 // The software-export pass over every tracker tells no tracker that a hook removed meanwhile.
