@@ -97,12 +97,23 @@ void FtConfigSm::handleInitialized() {
     hwFtConfig_->hwFgConfigDelAll();
     hwFtConfig_->hwFgConfigMapDelAll();
   }
+  // The groups' hook and the reserved groups' hook may remove or replace the tracker: the
+  // initial pass then stops, and the root enters no machine.
   handleFgConfig();
-  configSm_->initializeReservedGroups(hwFtConfig_);
+  if (zamoMarkedForDeletion()) return;
+  if (!throughHook([this] { configSm_->initializeReservedGroups(hwFtConfig_); })) return;
   handleGroupsCommitted();
   handleCongestionConfig();
   reconcileMonitoredCpuQueue();
+  // An exporter that a hook changed after the exporter pass asked for an evaluation while this
+  // machine was not yet the root's, and nobody heard it: it gets one now.
+  if (evaluationOwed()) evalExportersTask_->scheduleTask();
   initializedIs(true);
+}
+
+std::pair<Pellix::Ptr<HwFlowTracking::FtConfig>, Pellix::Ptr<FtConfigSm>> FtConfigSm::subject()
+    const {
+  return {hwConfig_ ? hwConfig_->hwFtConfig(ftName_) : nullptr, configSm_->ftConfigSm(ftName_)};
 }
 
 void FtConfigSm::hasNotificationActiveIs(bool on) {

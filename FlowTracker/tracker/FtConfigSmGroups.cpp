@@ -13,6 +13,8 @@ bool FtConfigSm::resequencing() const {
 
 void FtConfigSm::handleFgConfig(Pellix::String const& name) {
   FT_TRACE(4, "FtConfigSm::handleFgConfig %s %s", ftName_, name);
+  // The root's hooks, reached below, may remove this machine.
+  Zamo::Pin pin(this);
   if (!flowGroupsSupported()) {
     FT_TRACE(3, "Returning because flowGroupConfigSupported is not set");
     return;
@@ -38,11 +40,14 @@ void FtConfigSm::handleFgConfig(Pellix::String const& name) {
     // not listening: the old one leaves before the new one joins.
     FT_TRACE(3, "FtConfigSm::handleFgConfig %s %s replaced", ftName_, name);
     removeFlowGroup(name);
+    if (zamoMarkedForDeletion()) return;
   }
   // The record exists before the machine, which fills it while it is built.
   hwFtConfig_->hwFgConfigMapIs(name, fg->seqno());
-  fgConfigSmIs(ftName_, fg, ftConfig_.ptr(), hwFtConfig_, capabilities_.ptr(), configSm_,
-               groupTypeOffsetAndSuffix_);
+  throughHook([&] {
+    fgConfigSmIs(ftName_, fg, ftConfig_.ptr(), hwFtConfig_, capabilities_.ptr(), configSm_,
+                 groupTypeOffsetAndSuffix_);
+  });
 }
 
 void FtConfigSm::resetReservedHwFgConfig(HwFlowTracking::FgConfig& group) {
@@ -78,13 +83,17 @@ void FtConfigSm::removeFlowGroup(Pellix::String const& name) {
     }
   }
   hwFtConfig_->hwFgConfigMapDel(name);
-  if (reserved) configSm_->resetReservedGroup(lastSeqno, name, hwFtConfig_);
+  if (reserved) throughHook([&] { configSm_->resetReservedGroup(lastSeqno, name, hwFtConfig_); });
 }
 
 void FtConfigSm::handleFgConfig() {
   FT_TRACE(4, "FtConfigSm::handleFgConfig %s", ftName_);
   if (!flowGroupsSupported() || !ftConfig_) return;
-  for (auto const& entry : ftConfig_->fgConfigAll()) handleFgConfig(entry.key);
+  Zamo::Pin pin(this);
+  for (auto const& entry : ftConfig_->fgConfigAll()) {
+    handleFgConfig(entry.key);
+    if (zamoMarkedForDeletion()) return;
+  }
 }
 
 Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(
@@ -96,17 +105,21 @@ Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(
   requireInput(fgConfig, "fgConfig");
   return Zamo::childIs(
       fgConfigSm_, fgConfig->name(),
-      [&] {
-        return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities,
-                                        configSm, groupTypeOffsetAndSuffix);
+      [&]() -> Pellix::Ptr<FgConfigSm> {
+        auto made = FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities,
+                                             configSm, groupTypeOffsetAndSuffix);
+        // A machine whose flow group or tracker went while it was built is not entered.
+        return made->zamoMarkedForDeletion() ? nullptr : made;
       },
       ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm, groupTypeOffsetAndSuffix);
 }
 
 void FtConfigSm::handleFlowGroupConfigSupported() {
   FT_TRACE(4, "FtConfigSm::handleFlowGroupConfigSupported %s", ftName_);
+  Zamo::Pin pin(this);
   if (flowGroupsSupported()) {
     handleFgConfig();
+    if (zamoMarkedForDeletion()) return;
     handleGroupsCommitted();
     return;
   }
@@ -147,6 +160,7 @@ void FtConfigSm::handleGroupResequencing() {
     return;
   }
   FT_TRACE(3, "FtConfigSm::handleGroupResequencing %s rebuilding flow groups", ftName_);
+  Zamo::Pin pin(this);
   fgConfigSmDelAll();
   if (!hwFtConfig_) return;
   for (auto entry : hwFtConfig_->hwFgConfigAll()) {
@@ -160,7 +174,11 @@ void FtConfigSm::handleGroupResequencing() {
     if (!ConfigSmBase::isReservedGroup(entry.key)) hwFtConfig_->hwFgConfigMapDel(entry.key);
   }
   handleFgConfig();
-  for (auto const& name : reservedGroupsDeletedDuringResequencing_) handleFgConfig(name);
+  if (zamoMarkedForDeletion()) return;
+  for (auto const& name : reservedGroupsDeletedDuringResequencing_) {
+    handleFgConfig(name);
+    if (zamoMarkedForDeletion()) return;
+  }
   reservedGroupsDeletedDuringResequencingDelAll();
   handleGroupsCommitted();
 }
