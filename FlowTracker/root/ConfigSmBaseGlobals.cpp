@@ -57,7 +57,10 @@ void ConfigSmBase::handleSwExport() {
                         config_->swExport());
   std::vector<std::string> names;
   hwConfig_->hwFtConfigAll().keysInto(names);
-  for (auto const& name : names) handleSwExport(name, hwConfig_->swExport());
+  // The hook may remove trackers: one that went is not told any more.
+  for (auto const& name : names) {
+    if (hwConfig_->hwFtConfig(name)) handleSwExport(name, hwConfig_->swExport());
+  }
 }
 
 }  // namespace FlowTracking

@@ -22,12 +22,24 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
   auto hwFt = hwConfig_->hwFtConfig(name);
   auto ftConfig = config_->flowTrackerConfig(name);
+  // The hooks reached below (handleFlowTracker through the hardware configuration, the tracker
+  // machine's, handleSwExport) may do anything, configure the tracker anew or remove it included.
+  // The nested handling of the name then did its work, interfaces too. An admission stops when
+  // its subject changed; a removal stops when the tracker was admitted anew, and otherwise
+  // still removes the old machine, and the status unless the tracker waits again.
+  auto configuredAgain = [&] { return configEnabled() && config_->flowTrackerConfig(name); };
+  auto stands = [&] {
+    return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
+           hwConfig_->hwFtConfig(name) == hwFt;
+  };
   if (!configEnabled() || !ftConfig) {
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
     if (hwFt) deleteHwFtConfig(name);
+    if (hwConfig_->hwFtConfig(name)) return;
     handleSwExport(name, false);
+    if (hwConfig_->hwFtConfig(name)) return;
     ftConfigSmDel(name);
-    status()->ftStatusDel(name);
+    if (!configuredAgain()) status()->ftStatusDel(name);
   } else {
     auto ftStatus = status()->ftStatusIs(name);
     ftStatus->inactiveReasonIs(trackerReasonNone);
@@ -44,6 +56,7 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
         admitted = false;
       } else {
         hwFt = hwConfig_->hwFtConfigIs(name, id);
+        if (!stands()) return;
       }
     } else if (ftIdToName(hwFt->ftId()).empty()) {
       // A hardware tracker that predates this root keeps its id.
@@ -62,9 +75,13 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
                                                groupTypeOffsetAndSuffix_, ftrType)) {
         ftConfigSmDel(name);
       }
-      ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
-                   capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType);
+      if (!ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
+                        capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType) ||
+          !stands()) {
+        return;
+      }
       handleSwExport(name, hwConfig_->swExport());
+      if (!stands()) return;
     }
   }
   // The interfaces of the tracker follow its new state. The set is held while walked: each call
@@ -89,7 +106,8 @@ void ConfigSmBase::handleFlowTrackerConfig() {
   if (limit < hwConfig_->hwFtConfigAll().size()) {
     for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
       if (hwConfig_->hwFtConfigAll().size() <= limit) break;
-      if (!hwConfig_->hwFtConfig(name)) continue;  // an agent's hook took it already
+      // A hook run by an earlier drop may have removed this one already.
+      if (!hwConfig_->hwFtConfig(name)) continue;
       FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
       if (auto ftStatus = status()->ftStatus(name)) {
         ftStatus->activeIs(false);
@@ -99,7 +117,8 @@ void ConfigSmBase::handleFlowTrackerConfig() {
       }
       deleteHwFtConfig(name);
       handleSwExport(name, false);
-      ftConfigSmDel(name);
+      // Unless a hook of that deletion admitted the tracker anew.
+      if (!hwConfig_->hwFtConfig(name)) ftConfigSmDel(name);
     }
   }
   for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
@@ -244,7 +263,13 @@ Pellix::Ptr<FtIdEntry> ConfigSmBase::ftIdToNameMapIs(FtId ftId, std::string cons
 
 Pellix::Ptr<FtConfigSm> ConfigSmBase::ftConfigSmIs(FtConfigSm::Inputs const& in) {
   return Zamo::childIs(
-      ftConfigSm_, in.ftName, [&] { return FtConfigSm::FtConfigSmIs(in); }, in);
+      ftConfigSm_, in.ftName,
+      [&]() -> Pellix::Ptr<FtConfigSm> {
+        auto made = FtConfigSm::FtConfigSmIs(in);
+        // A machine whose tracker a hook removed or replaced while it was built is not entered.
+        return made->zamoMarkedForDeletion() ? nullptr : made;
+      },
+      in);
 }
 
 Pellix::Ptr<Vumo::Task> ConfigSmBase::evalFlowTrackersTaskIs(

@@ -97,9 +97,18 @@ Pellix::Ptr<HwFlowTracking::HwFgConfigMap> FgConfigSm::hwFgConfigMap() const {
   return in_.hwFtConfig ? in_.hwFtConfig->hwFgConfigMap(fgName()) : nullptr;
 }
 
+std::pair<Pellix::Ptr<HwFlowTracking::HwFgConfigMap>, Pellix::Ptr<HwFlowTracking::FtConfig>>
+FgConfigSm::subject() const {
+  auto const& hw = in_.configSm ? in_.configSm->hwConfig() : nullptr;
+  return {hwFgConfigMap(), hw ? hw->hwFtConfig(in_.ftName) : nullptr};
+}
+
 void FgConfigSm::handleInitialized() {
   FT_TRACE(4, "FgConfigSm::handleInitialized %s %s", in_.ftName, fgName());
   createHwGroups();
+  // The root's hook, reached while the groups were made, may have taken the flow group away:
+  // the tracker machine then enters no machine.
+  if (zamoMarkedForDeletion()) return;
   handleGroupCommitted();
   initializedIs(true);
 }
@@ -111,6 +120,7 @@ void FgConfigSm::createHwGroups() {
     return;
   }
   handleIpAccessList();
+  if (zamoMarkedForDeletion()) return;
   handleIp6AccessList();
 }
 
@@ -153,9 +163,11 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
     return;
   }
   if (!fgConfig_) return;
-  std::uint32_t const seqno = fgConfig_->seqno();
+  // The root's hook, reached for each group made, may remove this machine.
+  Zamo::Pin pin(this);
   if (familyAccessList(*fgConfig_, aclType).name().empty()) {
     FT_TRACE(3, "FgConfigSm::handleAccessList no %s list, deleting its hardware groups", aclType);
+    std::uint32_t const seqno = fgConfig_->seqno();
     for (EncapType e : validEncaps(aclType)) {
       deleteHwFgConfig(getHwFgName(aclType, e), getHwFgSeqno(seqno, getSeqnoOffset(aclType, e)));
     }
@@ -163,8 +175,11 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
   }
   for (EncapType e : fgConfig_->encapTypeAll()) {
     if (!isValidEncap(aclType, e)) continue;
+    // The hook reached for a group made here may change the flow group: the handling of that
+    // change did what it asks, and the walk goes on from the flow group as it is now.
+    if (familyAccessList(*fgConfig_, aclType).name().empty()) return;
     Pellix::String const hwFgName = getHwFgName(aclType, e);
-    std::uint32_t const hwFgSeqno = getHwFgSeqno(seqno, getSeqnoOffset(aclType, e));
+    std::uint32_t const hwFgSeqno = getHwFgSeqno(fgConfig_->seqno(), getSeqnoOffset(aclType, e));
     auto held = hwFgConfig(hwFgSeqno);
     if (held && held->name() == hwFgName) {
       FT_TRACE(3, "FgConfigSm::handleAccessList updating access list of %s %s", hwFgName,
@@ -178,6 +193,7 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
       deleteHwFgConfig(hwFgName, hwFgSeqno, Takeover::yes);
     }
     createHwFgConfig(hwFgName, hwFgSeqno, aclType, e);
+    if (zamoMarkedForDeletion()) return;
   }
 }
 
@@ -192,7 +208,9 @@ void FgConfigSm::handleEncapType(EncapType encap) {
     FT_TRACE(3, "Returning because encapsulation cannot be modified for reserved group %s", name);
     return;
   }
+  Zamo::Pin pin(this);
   handleEncapTypeOfFamily(Acl::aclTypeIpv4, encap);
+  if (zamoMarkedForDeletion()) return;
   handleEncapTypeOfFamily(Acl::aclTypeIpv6, encap);
 }
 
@@ -219,6 +237,7 @@ void FgConfigSm::handleFgSeqno() {
     FT_TRACE(3, "Returning because seqno cannot be modified for reserved group %s", name);
     return;
   }
+  Zamo::Pin pin(this);
   if (auto map = hwFgConfigMap()) {
     for (auto const& entry : map->hwFgNameAndSeqnoAll()) {
       // deleteHwFgConfig removes the record being visited, so it is copied first.
@@ -227,6 +246,7 @@ void FgConfigSm::handleFgSeqno() {
     }
   }
   handleIpAccessList();
+  if (zamoMarkedForDeletion()) return;
   handleIp6AccessList();
 }
 
@@ -252,7 +272,12 @@ void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
     FT_TRACE(3, "FgConfigSm::createHwFgConfig no hwFgConfigMap entry for %s", fgName());
   }
   setHwFgConfigAttrs(hwFgSeqno, hwFgName, aclType, encap);
-  if (in_.configSm) in_.configSm->addConfigFlowGroupParams(in_.hwFtConfig->hwFgConfig(hwFgSeqno));
+  if (!in_.configSm) return;
+  // A derived agent may do anything in the hook; the caller pins this machine and stops when
+  // it lost its subject there.
+  Zamo::subjectSurvives(
+      *this, [this] { return subject(); },
+      [&] { in_.configSm->addConfigFlowGroupParams(in_.hwFtConfig->hwFgConfig(hwFgSeqno)); });
 }
 
 void FgConfigSm::setHwFgConfigAttrs(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName,

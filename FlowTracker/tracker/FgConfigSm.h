@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "model/Acl/AclType.h"
 #include "model/FlowTracking/FlowGroup.h"
@@ -154,6 +155,11 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
 
   bool resequencing() const;
   bool reserved() const;
+  // What the machine works on: its flow group's record in the tracker's hardware configuration
+  // and the root's hardware entry of the tracker. A hook of the root that changes either has
+  // removed the flow group or its tracker, or rebuilt them without this machine.
+  std::pair<Pellix::Ptr<HwFlowTracking::HwFgConfigMap>, Pellix::Ptr<HwFlowTracking::FtConfig>>
+  subject() const;
   Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig(std::uint32_t hwFgSeqno) const;
   Pellix::Ptr<HwFlowTracking::HwFgConfigMap> hwFgConfigMap() const;
 

@@ -62,12 +62,24 @@ void FtConfigSm::handleInitialized() {
     in_.hwFtConfig->hwFgConfigDelAll();
     in_.hwFtConfig->hwFgConfigMapDelAll();
   }
+  // The groups' hook and the reserved groups' hook may remove or replace the tracker: the
+  // initial pass then stops, and the root enters no machine.
   handleFgConfig();
-  in_.configSm->initializeReservedGroups(in_.hwFtConfig);
+  if (zamoMarkedForDeletion()) return;
+  if (!throughHook([this] { in_.configSm->initializeReservedGroups(in_.hwFtConfig); })) return;
   handleGroupsCommitted();
   handleCongestionConfig();
   reconcileMonitoredCpuQueue();
+  // An exporter that a hook changed after the exporter pass asked for an evaluation while this
+  // machine was not yet the root's, and nobody heard it: it gets one now.
+  if (evaluationOwed()) evalExportersTask_->scheduleTask();
   initializedIs(true);
+}
+
+std::pair<Pellix::Ptr<HwFlowTracking::FtConfig>, Pellix::Ptr<FtConfigSm>> FtConfigSm::subject()
+    const {
+  return {hwConfig_ ? hwConfig_->hwFtConfig(in_.ftName) : nullptr,
+          in_.configSm->ftConfigSm(in_.ftName)};
 }
 
 void FtConfigSm::hasNotificationActiveIs(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "FlowTracker/exporter/ExpConfigSm.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
@@ -220,6 +221,8 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void removeExporter(Pellix::String const& name);
   // Whether the evaluation may hand `name` a slot now.
   bool offerSlot(Pellix::String const& name) const;
+  // Whether an exporter waits for an evaluation: it lost its resolution, or could take a slot.
+  bool evaluationOwed() const;
   // A flow group leaves: its machine goes and its hardware flow groups are deleted, or reset
   // for a reserved group.
   void removeFlowGroup(Pellix::String const& name);
@@ -227,6 +230,16 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   static void resetReservedHwFgConfig(HwFlowTracking::FgConfig& group);
   bool flowGroupsSupported() const;
   bool resequencing() const;
+  // What the machine works on: its tracker's hardware entry and the root's machine of that
+  // tracker. A hook of the root that changes either has taken the tracker from this machine.
+  std::pair<Pellix::Ptr<HwFlowTracking::FtConfig>, Pellix::Ptr<FtConfigSm>> subject() const;
+  // Runs a step that reaches the root's hooks; false when the machine lost its subject there,
+  // and is marked for deletion.
+  template <class Call>
+  bool throughHook(Call&& call) {
+    return Zamo::subjectSurvives(
+        *this, [this] { return subject(); }, call);
+  }
 
   // Refuses a null required input; the constructor's first step.
   static Inputs const& checked(Inputs const& in);

@@ -97,6 +97,20 @@ bool FtConfigSm::offerSlot(Pellix::String const& name) const {
          ftConfig_->expConfigAll().contains(name) && expConfigSm(name);
 }
 
+bool FtConfigSm::evaluationOwed() const {
+  if (!in_.hwFtConfig) return false;
+  // An exporter that lost its resolution asked for one; so would one that can take a slot now.
+  if (!in_.hwFtConfig->waitingExporterAll().empty()) return true;
+  for (auto const& e : in_.hwFtConfig->expConfigAll()) {
+    if (!offerSlot(e.key)) continue;
+    Pellix::Ptr<ExpConfigSm> const sm = expConfigSm(e.key);
+    bool const usable =
+        e.value->useSflowCollectorConfig() || sm->isValidIpAddr() || sm->isValidIp6Addr();
+    if (usable && sm->belowExporterLimits()) return true;
+  }
+  return false;
+}
+
 void FtConfigSm::handleEvalExportersTask() {
   FT_TRACE(4, "FtConfigSm::handleEvalExportersTask %s", in_.ftName);
   if (!evalExportersTask_ || !evalExportersTask_->taskCurrentlyRunning()) {

@@ -13,6 +13,8 @@ bool FtConfigSm::resequencing() const {
 
 void FtConfigSm::handleFgConfig(Pellix::String const& name) {
   FT_TRACE(4, "FtConfigSm::handleFgConfig %s %s", in_.ftName, name);
+  // The root's hooks, reached below, may remove this machine.
+  Zamo::Pin pin(this);
   if (!flowGroupsSupported()) {
     FT_TRACE(3, "Returning because flowGroupConfigSupported is not set");
     return;
@@ -38,11 +40,14 @@ void FtConfigSm::handleFgConfig(Pellix::String const& name) {
     // not listening: the old one leaves before the new one joins.
     FT_TRACE(3, "FtConfigSm::handleFgConfig %s %s replaced", in_.ftName, name);
     removeFlowGroup(name);
+    if (zamoMarkedForDeletion()) return;
   }
   // The record exists before the machine, which fills it while it is built.
   in_.hwFtConfig->hwFgConfigMapIs(name, fg->seqno());
-  fgConfigSmIs(in_.ftName, fg, ftConfig_.ptr(), in_.hwFtConfig, capabilities_.ptr(), in_.configSm,
-               in_.groupTypeOffsetAndSuffix);
+  throughHook([&] {
+    fgConfigSmIs(in_.ftName, fg, ftConfig_.ptr(), in_.hwFtConfig, capabilities_.ptr(), in_.configSm,
+                 in_.groupTypeOffsetAndSuffix);
+  });
 }
 
 void FtConfigSm::resetReservedHwFgConfig(HwFlowTracking::FgConfig& group) {
@@ -80,25 +85,39 @@ void FtConfigSm::removeFlowGroup(Pellix::String const& name) {
     }
   }
   in_.hwFtConfig->hwFgConfigMapDel(name);
-  if (reserved) in_.configSm->resetReservedGroup(lastSeqno, name, in_.hwFtConfig);
+  if (reserved) {
+    throughHook([&] { in_.configSm->resetReservedGroup(lastSeqno, name, in_.hwFtConfig); });
+  }
 }
 
 void FtConfigSm::handleFgConfig() {
   FT_TRACE(4, "FtConfigSm::handleFgConfig %s", in_.ftName);
   if (!flowGroupsSupported() || !ftConfig_) return;
-  for (auto const& entry : ftConfig_->fgConfigAll()) handleFgConfig(entry.key);
+  Zamo::Pin pin(this);
+  for (auto const& entry : ftConfig_->fgConfigAll()) {
+    handleFgConfig(entry.key);
+    if (zamoMarkedForDeletion()) return;
+  }
 }
 
 Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(FgConfigSm::Inputs const& in) {
   requireInput(in.fgConfig, "fgConfig");
   return Zamo::childIs(
-      fgConfigSm_, in.fgConfig->name(), [&] { return FgConfigSm::FgConfigSmIs(in); }, in);
+      fgConfigSm_, in.fgConfig->name(),
+      [&]() -> Pellix::Ptr<FgConfigSm> {
+        auto made = FgConfigSm::FgConfigSmIs(in);
+        // A machine whose flow group or tracker went while it was built is not entered.
+        return made->zamoMarkedForDeletion() ? nullptr : made;
+      },
+      in);
 }
 
 void FtConfigSm::handleFlowGroupConfigSupported() {
   FT_TRACE(4, "FtConfigSm::handleFlowGroupConfigSupported %s", in_.ftName);
+  Zamo::Pin pin(this);
   if (flowGroupsSupported()) {
     handleFgConfig();
+    if (zamoMarkedForDeletion()) return;
     handleGroupsCommitted();
     return;
   }
@@ -139,6 +158,7 @@ void FtConfigSm::handleGroupResequencing() {
     return;
   }
   FT_TRACE(3, "FtConfigSm::handleGroupResequencing %s rebuilding flow groups", in_.ftName);
+  Zamo::Pin pin(this);
   fgConfigSmDelAll();
   if (!in_.hwFtConfig) return;
   for (auto entry : in_.hwFtConfig->hwFgConfigAll()) {
@@ -152,7 +172,11 @@ void FtConfigSm::handleGroupResequencing() {
     if (!ConfigSmBase::isReservedGroup(entry.key)) in_.hwFtConfig->hwFgConfigMapDel(entry.key);
   }
   handleFgConfig();
-  for (auto const& name : reservedGroupsDeletedDuringResequencing_) handleFgConfig(name);
+  if (zamoMarkedForDeletion()) return;
+  for (auto const& name : reservedGroupsDeletedDuringResequencing_) {
+    handleFgConfig(name);
+    if (zamoMarkedForDeletion()) return;
+  }
   reservedGroupsDeletedDuringResequencingDelAll();
   handleGroupsCommitted();
 }

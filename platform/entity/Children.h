@@ -14,6 +14,11 @@
 // `bool zamoInputsEqual(inputs...) const`; a machine with an Inputs gets it from
 // ZAMO_KEYED_INPUTS) and raises ReinstantiationException otherwise.
 //
+// A child's construction may reach code of a derived agent that removes what the child is for,
+// or handles the same key again and enters another child under it. `make` returns null for a
+// child that lost its subject while it was built, and nothing is entered; a child that nested
+// work entered meanwhile is newer than the one built here, which is dropped.
+//
 // Removal takes the child out of the collection before its last reference goes, so a destructor
 // that looks at its parent's collection finds it consistent.
 
@@ -38,6 +43,8 @@ auto childIs(Map& m, K const& k, Make&& make, A const&... inputs) {
     return P(*present);
   }
   P made = make();
+  if (!made) return made;
+  if (P const* entered = m.find(k)) return P(*entered);
   m.set(k, made);
   return made;
 }

@@ -160,4 +160,21 @@ class Pin {
   [[maybe_unused]] PtrInterface const* p_ = nullptr;
 };
 
+// Runs `call`, which reaches a virtual hook of a derived agent: inside it anything may happen,
+// the removal of `machine` or of what it works on included. `subject()` gives what the machine
+// works on, compared by identity before and after the call. When it differs, the machine has
+// lost its subject: it is marked for deletion and the result is false, and the caller stops
+// where it is, so that the state stays as the nested work left it. A machine that nested work
+// already marked gives false too. The caller pins the machine across the call and for as long
+// as it goes on afterwards.
+template <class Subject, class Call>
+bool subjectSurvives(PtrInterface& machine, Subject&& subject, Call&& call) {
+  auto const before = subject();
+  call();
+  if (machine.zamoMarkedForDeletion()) return false;
+  if (subject() == before) return true;
+  machine.zamoDoZombieReactors(true);
+  return false;
+}
+
 }  // namespace Zamo

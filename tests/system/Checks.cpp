@@ -148,7 +148,7 @@ class Checker {
       auto const* seen = h_.hwTracker.count(e.key) ? h_.hwTracker[e.key] : nullptr;
       if (seen != e.value.get()) {
         h_.hwTracker[e.key] = e.value.get();
-        h_.distinct[e.key] = distinctSeqnos(*findTracker(e.key));
+        h_.distinct[e.key] = distinctSeqnos(*findTracker(e.key)) && !h_.hookedGroups.count(e.key);
       }
     }
     if (root) {

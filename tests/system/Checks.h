@@ -21,6 +21,9 @@ struct History {
   // have stayed distinct since that tracker (or the last rebuild of its groups) began.
   std::map<std::string, HwFlowTracking::FtConfig const*> hwTracker;
   std::map<std::string, bool> distinct;
+  // The trackers whose flow groups a hook changed during the step: a sync that the hook
+  // interrupted wrote older groups meanwhile, so their groups may have met under one number.
+  std::set<std::string> hookedGroups;
   // Per interface and direction, whether the last tracker message said active.
   std::map<std::string, bool> activeLogged;
   // Host names whose collectors may keep an address from before (a failure, a change of

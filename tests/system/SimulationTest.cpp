@@ -7,6 +7,7 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -131,9 +132,59 @@ class Events {
     }
   }
 
+  // What a hook of the agent does to the configuration, seldom: it removes or re-adds the
+  // tracker it is called for, or changes another tracker, a flow group, an exporter or
+  // congestion settings, mostly of that tracker. A re-added tracker is removed from `config`
+  // here and comes back as a new entry when the switch syncs from the model. Empty: nothing.
+  std::string hookEdit(Model& m, History& h, std::string const& tracker,
+                       FlowTracking::Config& config) {
+    if (pick(hookOdds) != 0) return {};
+    bool const handled = m.trackers.count(tracker) != 0;
+    prefer_ = handled ? tracker : std::string();
+    std::string what;
+    switch (pick(handled ? 6 : 4)) {
+      case 0:
+        what = trackerMembership(m);
+        break;
+      case 1:
+        what = group(m, h);
+        h.hookedGroups.insert(chosen_);
+        break;
+      case 2:
+        what = exporter(m);
+        break;
+      case 3:
+        what = congestion(m);
+        break;
+      case 4:
+        m.trackers.erase(tracker);
+        what = "del tracker " + tracker;
+        break;
+      default:
+        // A reserved group takes its number only when its machine is built from a complete
+        // entry; a tracker that has one is removed instead.
+        if (hasReservedGroup(m.trackers[tracker])) {
+          m.trackers.erase(tracker);
+          what = "del tracker " + tracker;
+          break;
+        }
+        config.flowTrackerConfigDel(tracker);
+        what = "re-add tracker " + tracker;
+        break;
+    }
+    prefer_.clear();
+    return what;
+  }
+
   std::uint64_t raw() { return rng_(); }
 
  private:
+  static bool hasReservedGroup(Tracker const& t) {
+    for (auto const& [name, g] : t.groups)
+      if (ConfigSmBase::isReservedGroup(name)) return true;
+    return false;
+  }
+
   static std::string toggle(bool& b, std::string const& what) {
     b = !b;
     return what + (b ? " 1" : " 0");
@@ -151,7 +202,8 @@ class Events {
 
   Tracker* someTracker(Model& m, std::string& name) {
     if (m.trackers.empty()) return nullptr;
-    name = any(m.trackers).first;
+    name = !prefer_.empty() && pick(4) != 0 ? prefer_ : any(m.trackers).first;
+    chosen_ = name;
     return &m.trackers[name];
   }
 
@@ -453,6 +505,10 @@ class Events {
   std::vector<int> const forwarding{0, 6, 7, 8};
   std::vector<int> const errors{EAI_NONAME, EAI_AGAIN, EAI_FAIL, EAI_NODATA};
   std::uint32_t requestSerial_ = 0;
+  // One hook call in this many edits the configuration.
+  static constexpr int hookOdds = 40;
+  std::string prefer_;  // the tracker a hook was called for, while it edits
+  std::string chosen_;  // the tracker the last change was made to
 };
 
 struct RunPlan {
@@ -471,10 +527,27 @@ void simulate(RunPlan const& plan) {
     Model m;
     m.limits = plan.limits;
     History h;
+    std::deque<std::string> recent;
+    // The agent's hooks edit the configuration now and then, also from inside the edits they
+    // cause, to a depth of two.
+    int depth = 0;
+    std::uint64_t edits = 0;
+    std::uint64_t hookCalls = 0;
     Switch sw(m.limits, true);
+    sw.onHook = [&](char const* hook, std::string const& tracker) {
+      ++hookCalls;
+      if (depth >= 2) return;
+      std::string const what = ev.hookEdit(m, h, tracker, *sw.config);
+      if (what.empty()) return;
+      ++edits;
+      recent.push_back(std::string(2 * (depth + 1), ' ') + hook + " " + tracker + ": " + what);
+      if (recent.size() > 60) recent.pop_front();
+      ++depth;
+      sw.sync(m);
+      --depth;
+    };
     sw.sync(m);
     sw.start(m);
-    std::deque<std::string> recent;
     bool const compare = m.limits.roomy();
 
     auto report = [&](std::uint64_t step, std::string const& what) {
@@ -489,6 +562,7 @@ void simulate(RunPlan const& plan) {
     for (std::uint64_t step = 0; step < plan.steps; ++step) {
       bool restart = false;
       bool ready = false;
+      std::uint64_t editsBefore = edits;
       std::string const what = ev.next(m, h, restart, ready);
       recent.push_back(what);
       if (recent.size() > 60) recent.pop_front();
@@ -536,6 +610,19 @@ void simulate(RunPlan const& plan) {
           report(step, "the tasks do not settle");
           return;
         }
+        // A sync that a hook interrupted wrote part of an older model; the switch catches up.
+        for (int round = 0; edits != editsBefore; ++round) {
+          if (round == 100) {
+            report(step, "the hooks' edits do not settle");
+            return;
+          }
+          editsBefore = edits;
+          sw.sync(m);
+          if (!sw.drain()) {
+            report(step, "the tasks do not settle after the hooks' edits");
+            return;
+          }
+        }
       } catch (std::exception const& e) {
         report(step, std::string("exception: ") + e.what());
         return;
@@ -552,7 +639,9 @@ void simulate(RunPlan const& plan) {
           for (auto const& [xn, x] : t.exporters) used = used || x.collectors.count(*it) != 0;
         it = used ? std::next(it) : h.stickyHosts.erase(it);
       }
+      for (auto const& n : h.hookedGroups) h.distinct[n] = false;
       auto errors = check(sw, m, h, log.take());
+      h.hookedGroups.clear();
       if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
       if (compare && (step % 16 == 15 || step + 1 == plan.steps)) {
         Switch fresh(m.limits, false);
@@ -571,6 +660,10 @@ void simulate(RunPlan const& plan) {
         return;
       }
     }
+    std::printf("seed %llu: %llu steps, %llu hook calls, %llu edits by hooks\n",
+                static_cast<unsigned long long>(plan.seed),
+                static_cast<unsigned long long>(plan.steps),
+                static_cast<unsigned long long>(hookCalls), static_cast<unsigned long long>(edits));
   }
   EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before) << "seed " << plan.seed;
 }

@@ -34,6 +34,88 @@ void syncIntfDir(Dir& dir, std::string const& name, Intf const* i) {
   syncLink(*dir.intfStatusIs(id), *i);
 }
 
+// The agent's root: every hook does what the base does, then tells the switch.
+class AgentRoot : public FlowTracking::ConfigSmBase {
+ public:
+  template <class... A>
+  explicit AgentRoot(Switch* sw, A const&... inputs) : ConfigSmBase(inputs...), sw_(sw) {}
+
+  void handleFlowTracker(std::string const& name) override {
+    ConfigSmBase::handleFlowTracker(name);
+    hook("handleFlowTracker", name);
+  }
+  void handleCapabilitiesSupported() override {
+    ConfigSmBase::handleCapabilitiesSupported();
+    hook("handleCapabilitiesSupported");
+  }
+  void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
+    ConfigSmBase::initializeReservedGroups(hwFtConfig);
+    hook("initializeReservedGroups", hwFtConfig ? hwFtConfig->name() : "");
+  }
+  void resetReservedGroup(std::uint32_t seqno, std::string fgName,
+                          Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
+    ConfigSmBase::resetReservedGroup(seqno, fgName, hwFtConfig);
+    hook("resetReservedGroup", hwFtConfig ? hwFtConfig->name() : "");
+  }
+  void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig) override {
+    ConfigSmBase::addConfigFlowGroupParams(hwFgConfig);
+    // The hardware flow group belongs to its tracker's hardware entry.
+    hook("addConfigFlowGroupParams",
+         hwFgConfig && hwFgConfig->parent() ? hwFgConfig->parent()->name() : "");
+  }
+  void handleSwExport(std::string const& name, bool swExport) override {
+    ConfigSmBase::handleSwExport(name, swExport);
+    hook("handleSwExport", name);
+  }
+  void handleHwOffloadIpv4() override {
+    ConfigSmBase::handleHwOffloadIpv4();
+    hook("handleHwOffloadIpv4");
+  }
+  void handleHwOffloadIpv6() override {
+    ConfigSmBase::handleHwOffloadIpv6();
+    hook("handleHwOffloadIpv6");
+  }
+  void handleMinSamplesBeforeHwOffload() override {
+    ConfigSmBase::handleMinSamplesBeforeHwOffload();
+    hook("handleMinSamplesBeforeHwOffload");
+  }
+  void handleEncap(FlowTracking::EncapType encap) override {
+    ConfigSmBase::handleEncap(encap);
+    hook("handleEncap");
+  }
+  void handleEncap() override {
+    ConfigSmBase::handleEncap();
+    hook("handleEncap");
+  }
+  void handleFilter(FlowTracking::FilterType filter) override {
+    ConfigSmBase::handleFilter(filter);
+    hook("handleFilter");
+  }
+  void handleFilter() override {
+    ConfigSmBase::handleFilter();
+    hook("handleFilter");
+  }
+
+ private:
+  void hook(char const* name, std::string const& tracker = {}) {
+    if (sw_->onHook) sw_->onHook(name, tracker);
+  }
+  Switch* sw_;
+};
+
+// The agent's input machine, which builds the agent's root.
+class AgentInput : public FlowTracking::ConfigInputSmBase {
+ public:
+  template <class... A>
+  explicit AgentInput(Switch* sw, A const&... inputs) : ConfigInputSmBase(inputs...), sw_(sw) {}
+  void createConfigSm(Pellix::Ptr<FlowTracking::Config const> config) override {
+    configSmIs(sw_->makeRoot(std::move(config)));
+  }
+
+ private:
+  Switch* sw_;
+};
+
 }  // namespace
 
 FlowTracking::MirrorConfig mirrorConfig(Mirroring const& m) {
@@ -81,10 +163,31 @@ Switch::~Switch() {
 
 bool Switch::drain() { return scheduler_->drain(1000000); }
 
+Pellix::Ptr<FlowTracking::ConfigSmBase> Switch::makeRoot(
+    Pellix::Ptr<FlowTracking::Config const> config) {
+  return Zamo::create<AgentRoot>(this, config, status, agentDir_, hwConfig,
+                                 Pellix::Ptr<HwFlowTracking::Capabilities const>(capabilities),
+                                 Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const>(ethDir_),
+                                 Pellix::Ptr<Interface::EthLagIntfStatusDir const>(lagDir_),
+                                 Pellix::Ptr<Interface::SubIntfStatusDir const>(subDir_),
+                                 Pellix::Ptr<Ip::Status const>(ipStatus_),
+                                 Pellix::Ptr<Ip6::Status const>(ip6Status_),
+                                 Pellix::Ptr<Ip::AllVrfStatusLocal const>(vrfStatus),
+                                 Pellix::Ptr<Interface::AllIntfStatusDir const>(allIntfDir_),
+                                 scheduler_, FlowTracking::FlowTrackingType(1));
+}
+
 void Switch::build() {
-  input_ = FlowTracking::configInputSmBaseFactory(
-      inputDir_, reqDir_, status, agentDir_, hwConfig, capabilities, ethDir_, lagDir_, subDir_,
-      ipStatus_, ip6Status_, vrfStatus, allIntfDir_, scheduler_, FlowTracking::FlowTrackingType(1));
+  input_ = Zamo::create<AgentInput>(
+      this, Pellix::Ptr<Zamo::Dir const>(inputDir_), Pellix::Ptr<Zamo::Dir const>(reqDir_), status,
+      agentDir_, hwConfig, Pellix::Ptr<HwFlowTracking::Capabilities const>(capabilities),
+      Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const>(ethDir_),
+      Pellix::Ptr<Interface::EthLagIntfStatusDir const>(lagDir_),
+      Pellix::Ptr<Interface::SubIntfStatusDir const>(subDir_),
+      Pellix::Ptr<Ip::Status const>(ipStatus_), Pellix::Ptr<Ip6::Status const>(ip6Status_),
+      Pellix::Ptr<Ip::AllVrfStatusLocal const>(vrfStatus),
+      Pellix::Ptr<Interface::AllIntfStatusDir const>(allIntfDir_), scheduler_,
+      FlowTracking::FlowTrackingType(1));
   input_->handleInitializedBase();
   // The selection runs in the input machine's task; the root is built there.
   if (!drain()) throw std::runtime_error("the tasks do not settle while the agent is built");
@@ -106,7 +209,8 @@ void Switch::stop() {
   written_.clear();
 }
 
-void Switch::sync(Model const& m) {
+void Switch::sync(Model const& model) {
+  Model const m = model;
   if (capabilities->flowGroupConfigSupported() != m.flowGroupsSupported)
     capabilities->flowGroupConfigSupportedIs(m.flowGroupsSupported);
   if (capabilities->nonDefaultVrfSupported() != m.nonDefaultVrfSupported)

@@ -7,6 +7,7 @@
 // model, so the same call drives a running switch step by step and builds a fresh one in a
 // single pass.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,7 +33,8 @@ class Switch {
   Switch& operator=(Switch const&) = delete;
 
   // Writes what differs from `m` into the entities; with the agent up, also the resolver's
-  // answers into its record directory.
+  // answers into its record directory. A hook may change `m` and sync again meanwhile: this
+  // call goes on from the model as it found it, and a later one writes the rest.
   void sync(Model const& m);
   // Builds the agent over the entities: its input machine selects the configuration and builds
   // the root, which is active but has not applied the configuration yet.
@@ -53,6 +55,13 @@ class Switch {
   std::vector<Pellix::Ptr<HwFlowTracking::ExporterConfig const>> takeServed() {
     return std::exchange(served_, {});
   }
+
+  // The agent's input machine builds this root: a derived root whose hooks (the tracker,
+  // reserved-group, flow-group, software-export, capability, offload, encapsulation and filter
+  // hooks) each call `onHook` with the hook's name and the tracker it is called for (empty for
+  // the hooks of no tracker), which may change the configuration there and then.
+  Pellix::Ptr<FlowTracking::ConfigSmBase> makeRoot(Pellix::Ptr<FlowTracking::Config const> config);
+  std::function<void(char const* hook, std::string const& tracker)> onHook;
 
   Pellix::Ptr<FlowTracking::ConfigInputSmBase> const& input() const { return input_; }
   Pellix::Ptr<FlowTracking::ConfigSmBase> const& root() const { return root_; }
