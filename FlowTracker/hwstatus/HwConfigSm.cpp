@@ -14,12 +14,6 @@ Pellix::Ptr<HwConfigSm> HwConfigSm::HwConfigSmIs(
   return Zamo::create<HwConfigSm>(ftrType, hwConfig, ftrStatus);
 }
 
-Pellix::Ptr<HwConfigSm> hwConfigSmFactory(FlowTrackingType ftrType,
-                                          Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-                                          Pellix::Ptr<Status> const& ftrStatus) {
-  return HwConfigSm::HwConfigSmIs(ftrType, hwConfig, ftrStatus);
-}
-
 HwConfigSm::HwConfigSm(FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> hwConfig,
                        Pellix::Ptr<Status> ftrStatus)
     : ftrType_(ftrType),

@@ -15,13 +15,6 @@ Pellix::Ptr<HwExpConfigSm> HwExpConfigSm::HwExpConfigSmIs(
   return Zamo::create<HwExpConfigSm>(ftrType, ftName, expName, hwExpConfig, expStatus);
 }
 
-Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
-    FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus) {
-  return HwExpConfigSm::HwExpConfigSmIs(ftrType, ftName, expName, hwExpConfig, expStatus);
-}
-
 HwExpConfigSm::HwExpConfigSm(FlowTrackingType ftrType, Pellix::String ftName,
                              Pellix::String expName,
                              Pellix::Ptr<HwFlowTracking::ExporterConfig const> hwExpConfig,

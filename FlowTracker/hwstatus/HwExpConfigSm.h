@@ -81,9 +81,11 @@ class PELLIX_EXPORT HwExpConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what HwExpConfigSm::HwExpConfigSmIs does.
-PELLIX_EXPORT Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
+inline Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
     FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
     Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus);
+    Pellix::Ptr<ExporterStatus> const& expStatus) {
+  return HwExpConfigSm::HwExpConfigSmIs(ftrType, ftName, expName, hwExpConfig, expStatus);
+}
 
 }  // namespace FlowTracking

@@ -15,13 +15,6 @@ Pellix::Ptr<HwFtConfigSm> HwFtConfigSm::HwFtConfigSmIs(
   return Zamo::create<HwFtConfigSm>(ftrType, ftName, hwFtConfig, ftStatus);
 }
 
-Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
-    FlowTrackingType ftrType, Pellix::String const& ftName,
-    Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus) {
-  return HwFtConfigSm::HwFtConfigSmIs(ftrType, ftName, hwFtConfig, ftStatus);
-}
-
 HwFtConfigSm::HwFtConfigSm(FlowTrackingType ftrType, Pellix::String ftName,
                            Pellix::Ptr<HwFlowTracking::FtConfig const> hwFtConfig,
                            Pellix::Ptr<TrackerStatus> ftStatus)

@@ -82,9 +82,11 @@ class PELLIX_EXPORT HwFtConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what HwFtConfigSm::HwFtConfigSmIs does.
-PELLIX_EXPORT Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
+inline Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
     FlowTrackingType ftrType, Pellix::String const& ftName,
     Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus);
+    Pellix::Ptr<TrackerStatus> const& ftStatus) {
+  return HwFtConfigSm::HwFtConfigSmIs(ftrType, ftName, hwFtConfig, ftStatus);
+}
 
 }  // namespace FlowTracking

@@ -40,7 +40,8 @@ class PELLIX_EXPORT NestedSm_Config : public Zamo::PtrInterface {
 // Built through configInputSmBaseFactory; the agent then calls handleInitializedBase(). Agents
 // derive from it and override createConfigSm to build their own root.
 // Thread: the agent's event-loop thread that runs `scheduler`; nothing is locked.
-class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
+class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface,
+                                        public ConfigSmContextReaders<ConfigInputSmBase> {
  public:
   using Self = ConfigInputSmBase;
   static constexpr char const* zamoTypeName = "FlowTracking::ConfigInputSmBase";
@@ -120,8 +121,6 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   ConfigSmBase::Context const& context() const { return in_.context; }
   Pellix::Ptr<Zamo::Dir const> const& inputDir() const { return inputDir_.ptr(); }
   Pellix::Ptr<Zamo::Dir const> const& reqInputDir() const { return reqInputDir_.ptr(); }
-  Pellix::Ptr<Status> const& status() const { return in_.context.status; }
-  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return in_.context.agentDir; }
   Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return in_.context.hwConfig; }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return in_.context.capabilities;
@@ -135,15 +134,6 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
     return in_.context.subIntfStatusDir;
   }
-  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return in_.context.ipStatus; }
-  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return in_.context.ip6Status; }
-  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
-    return in_.context.allVrfStatusLocal;
-  }
-  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
-    return in_.context.allIntfStatusDir;
-  }
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return in_.context.scheduler; }
   FlowTrackingType ftrType() const { return in_.context.ftrType; }
 
   void scheduleConfigTask();
@@ -168,7 +158,7 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface {
   Zamo::Input<Zamo::Dir const, inputDirDispatch> inputDir_;
 };
 
-PELLIX_EXPORT Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
+inline Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
     Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
     Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
@@ -179,6 +169,11 @@ PELLIX_EXPORT Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
     Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
     Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
     Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
+  return ConfigInputSmBase::ConfigInputSmBaseIs(
+      inputDir, reqInputDir, status, agentDir, hwConfig, capabilities, ethPhyIntfStatusDir,
+      ethLagIntfStatusDir, subIntfStatusDir, ipStatus, ip6Status, allVrfStatusLocal,
+      allIntfStatusDir, scheduler, ftrType);
+}
 
 }  // namespace FlowTracking

@@ -33,6 +33,45 @@
 
 namespace FlowTracking {
 
+// What the root is built from besides its configuration: what an input machine hands on.
+struct ConfigSmContext {
+  Pellix::Ptr<Status> status;
+  Pellix::Ptr<Zamo::Dir> agentDir;
+  Pellix::Ptr<HwFlowTracking::Config> hwConfig;
+  Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
+  Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> ethPhyIntfStatusDir;
+  Pellix::Ptr<Interface::EthLagIntfStatusDir const> ethLagIntfStatusDir;
+  Pellix::Ptr<Interface::SubIntfStatusDir const> subIntfStatusDir;
+  Pellix::Ptr<Ip::Status const> ipStatus;
+  Pellix::Ptr<Ip6::Status const> ip6Status;
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal;
+  Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir;
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler;
+  FlowTrackingType ftrType{};
+  bool operator==(ConfigSmContext const&) const = default;
+};
+
+// Reads of the context that both the root and the input machine that hands it on expose under
+// the same names. `Owner` gives `context()`.
+template <class Owner>
+class ConfigSmContextReaders {
+ public:
+  Pellix::Ptr<Status> const& status() const { return ctx().status; }
+  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return ctx().agentDir; }
+  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return ctx().ipStatus; }
+  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return ctx().ip6Status; }
+  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
+    return ctx().allVrfStatusLocal;
+  }
+  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
+    return ctx().allIntfStatusDir;
+  }
+  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return ctx().scheduler; }
+
+ private:
+  ConfigSmContext const& ctx() const { return static_cast<Owner const&>(*this).context(); }
+};
+
 // The root machine of one active flow-tracking configuration.
 //
 // It watches the configuration, the hardware configuration, the hardware capabilities and the
@@ -43,7 +82,8 @@ namespace FlowTracking {
 // Agents derive from it and override the virtual operations; every caller calls them virtually,
 // so an override applies everywhere. Built only through ConfigSmBaseIs or configSmBaseFactory.
 // Thread: the event-loop thread of the agent that built it; nothing is locked.
-class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
+class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
+                                   public ConfigSmContextReaders<ConfigSmBase> {
  public:
   using Self = ConfigSmBase;
   static constexpr char const* zamoTypeName = "FlowTracking::ConfigSmBase";
@@ -80,23 +120,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   ZAMO_CHILDREN(Pakto::IntfId, SubIntfStatusSm, subIntfStatusSm);
 
  public:
-  // What the root is built from besides its configuration: what an input machine hands on.
-  struct Context {
-    Pellix::Ptr<Status> status;
-    Pellix::Ptr<Zamo::Dir> agentDir;
-    Pellix::Ptr<HwFlowTracking::Config> hwConfig;
-    Pellix::Ptr<HwFlowTracking::Capabilities const> capabilities;
-    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> ethPhyIntfStatusDir;
-    Pellix::Ptr<Interface::EthLagIntfStatusDir const> ethLagIntfStatusDir;
-    Pellix::Ptr<Interface::SubIntfStatusDir const> subIntfStatusDir;
-    Pellix::Ptr<Ip::Status const> ipStatus;
-    Pellix::Ptr<Ip6::Status const> ip6Status;
-    Pellix::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal;
-    Pellix::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir;
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> scheduler;
-    FlowTrackingType ftrType{};
-    bool operator==(Context const&) const = default;
-  };
+  using Context = ConfigSmContext;
   struct Inputs {
     Pellix::Ptr<Config const> config;
     Context context;
@@ -138,8 +162,6 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   Inputs const& inputs() const { return in_; }
   Context const& context() const { return in_.context; }
   Pellix::Ptr<Config const> const& config() const { return config_.ptr(); }
-  Pellix::Ptr<Status> const& status() const { return in_.context.status; }
-  Pellix::Ptr<Zamo::Dir> const& agentDir() const { return in_.context.agentDir; }
   Pellix::Ptr<HwFlowTracking::Config> const& hwConfig() const { return hwConfig_.ptr(); }
   Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities() const {
     return capabilities_.ptr();
@@ -153,15 +175,6 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
   Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir() const {
     return subIntfStatusDir_.ptr();
   }
-  Pellix::Ptr<Ip::Status const> const& ipStatus() const { return in_.context.ipStatus; }
-  Pellix::Ptr<Ip6::Status const> const& ip6Status() const { return in_.context.ip6Status; }
-  Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal() const {
-    return in_.context.allVrfStatusLocal;
-  }
-  Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir() const {
-    return in_.context.allIntfStatusDir;
-  }
-  Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler() const { return in_.context.scheduler; }
   FlowTrackingType const ftrType;
 
   bool isActiveConfig() const { return isActiveConfig_; }
@@ -405,7 +418,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface {
 };
 
 // The exported entry for other agents: exactly ConfigSmBase::ConfigSmBaseIs.
-PELLIX_EXPORT Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
+inline Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
     Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
     Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
@@ -415,6 +428,11 @@ PELLIX_EXPORT Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
     Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
     Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
     Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
+  return ConfigSmBase::ConfigSmBaseIs(config, status, agentDir, hwConfig, capabilities,
+                                      ethPhyIntfStatusDir, ethLagIntfStatusDir, subIntfStatusDir,
+                                      ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
+                                      scheduler, ftrType);
+}
 
 }  // namespace FlowTracking

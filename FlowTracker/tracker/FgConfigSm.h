@@ -172,11 +172,14 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for agents outside the library; the same as FgConfigSm::FgConfigSmIs.
-PELLIX_EXPORT Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
+inline Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
     Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
     Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
     Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
+  return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
+                                  groupTypeOffsetAndSuffix);
+}
 
 }  // namespace FlowTracking

@@ -255,7 +255,7 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what FtConfigSm::FtConfigSmIs does.
-PELLIX_EXPORT Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
+inline Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
     Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
     Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
     Pellix::Ptr<TrackerStatus> const& ftStatus,
@@ -263,6 +263,9 @@ PELLIX_EXPORT Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
     Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
     Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-    FlowTrackingType ftrType);
+    FlowTrackingType ftrType) {
+  return FtConfigSm::FtConfigSmIs(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
+                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
+}
 
 }  // namespace FlowTracking
