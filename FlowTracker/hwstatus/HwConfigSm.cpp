@@ -6,19 +6,14 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<HwConfigSm> HwConfigSm::HwConfigSmIs(
-    FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-    Pellix::Ptr<Status> const& ftrStatus) {
-  requireInput(hwConfig, "hwConfig");
-  requireInput(ftrStatus, "ftrStatus");
-  return Zamo::create<HwConfigSm>(ftrType, hwConfig, ftrStatus);
+Pellix::Ptr<HwConfigSm> HwConfigSm::HwConfigSmIs(Inputs const& in) {
+  requireInput(in.hwConfig, "hwConfig");
+  requireInput(in.ftrStatus, "ftrStatus");
+  return Zamo::create<HwConfigSm>(in);
 }
 
-HwConfigSm::HwConfigSm(FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> hwConfig,
-                       Pellix::Ptr<Status> ftrStatus)
-    : ftrType_(ftrType),
-      hwConfig_(this, std::move(hwConfig)),
-      ftrStatus_(this, std::move(ftrStatus)) {
+HwConfigSm::HwConfigSm(Inputs const& in)
+    : in_(in), hwConfig_(this, in.hwConfig), ftrStatus_(this, in.ftrStatus) {
   handleInitialized();
 }
 
@@ -51,25 +46,20 @@ void HwConfigSm::handleHwFtConfig(Pellix::String const& name) {
   if (auto const present = hwFtConfigSm(name)) {
     // An entry replaced under the same name without this machine seeing the removal (while it
     // was switched off, or inside another watcher's reaction) gets a machine of its own.
-    if (char const* input = present->differingInput(ftrType_, hwFt, ftStatus)) {
+    if (char const* input = present->differingInput({in_.ftrType, name, hwFt, ftStatus})) {
       HW_TRACE(3, "Replacing HwFtConfigSm for %s: new %s", name, input);
       hwFtConfigSmDel(name);
     }
   }
-  hwFtConfigSmIs(ftrType_, name, hwFt, ftStatus);
+  hwFtConfigSmIs({in_.ftrType, name, hwFt, ftStatus});
   HW_TRACE(3, "Created HwFtConfigSm for %s", name);
 }
 
-Pellix::Ptr<HwFtConfigSm> HwConfigSm::hwFtConfigSmIs(
-    FlowTrackingType ftrType, Pellix::String const& ftName,
-    Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus) {
-  requireInput(hwFtConfig, "hwFtConfig");
-  requireInput(ftStatus, "ftStatus");
+Pellix::Ptr<HwFtConfigSm> HwConfigSm::hwFtConfigSmIs(HwFtConfigSm::Inputs const& in) {
+  requireInput(in.hwFtConfig, "hwFtConfig");
+  requireInput(in.ftStatus, "ftStatus");
   return hwStatusChildIs(
-      hwFtConfigSm_, ftName,
-      [&] { return HwFtConfigSm::HwFtConfigSmIs(ftrType, ftName, hwFtConfig, ftStatus); }, ftrType,
-      hwFtConfig, ftStatus);
+      hwFtConfigSm_, in.ftName, [&] { return HwFtConfigSm::HwFtConfigSmIs(in); }, in);
 }
 
 }  // namespace FlowTracking

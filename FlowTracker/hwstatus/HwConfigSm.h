@@ -9,6 +9,7 @@
 #include "platform/entity/Children.h"
 #include "platform/entity/Entity.h"
 #include "platform/entity/Input.h"
+#include "platform/entity/Inputs.h"
 #include "platform/entity/PtrInterface.h"
 
 namespace FlowTracking {
@@ -27,19 +28,25 @@ class PELLIX_EXPORT HwConfigSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, initialized, false);
 
  public:
+  struct Inputs {
+    FlowTrackingType ftrType{};
+    Pellix::Ptr<HwFlowTracking::Config const> hwConfig;
+    Pellix::Ptr<Status> ftrStatus;
+    bool operator==(Inputs const&) const = default;
+  };
+
   // Builds the tree for every tracker present in both collections, then switches notifications
   // on. Raises the null-argument error for a null `hwConfig` or `ftrStatus`, before anything is
   // built or written.
-  static Pellix::Ptr<HwConfigSm> HwConfigSmIs(
-      FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-      Pellix::Ptr<Status> const& ftrStatus);
+  static Pellix::Ptr<HwConfigSm> HwConfigSmIs(Inputs const& in);
 
   // Use HwConfigSmIs: the constructor runs the initial pass but leaves notifications off.
-  HwConfigSm(FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> hwConfig,
-             Pellix::Ptr<Status> ftrStatus);
+  explicit HwConfigSm(Inputs const& in);
+  ZAMO_INPUTS(HwConfigSm, HwConfigSmIs);
   ~HwConfigSm() override;
 
-  FlowTrackingType ftrType() const { return ftrType_; }
+  Inputs const& inputs() const { return in_; }
+  FlowTrackingType ftrType() const { return in_.ftrType; }
   Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig() const { return hwConfig_.ptr(); }
   Pellix::Ptr<Status> const& ftrStatus() const { return ftrStatus_.ptr(); }
 
@@ -53,10 +60,12 @@ class PELLIX_EXPORT HwConfigSm : public Zamo::PtrInterface {
   // Find-or-create of the machine of tracker `ftName`. Raises the re-instantiation error,
   // naming the first differing input, when the machine held under the name was built from other
   // inputs, and the null-argument error for a null entry.
-  Pellix::Ptr<HwFtConfigSm> hwFtConfigSmIs(
-      FlowTrackingType ftrType, Pellix::String const& ftName,
-      Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-      Pellix::Ptr<TrackerStatus> const& ftStatus);
+  Pellix::Ptr<HwFtConfigSm> hwFtConfigSmIs(HwFtConfigSm::Inputs const& in);
+  template <class... A>
+  requires Zamo::inputsInOrder<HwFtConfigSm::Inputs, A...> Pellix::Ptr<HwFtConfigSm> hwFtConfigSmIs(
+      A const&... in) {
+    return hwFtConfigSmIs(HwFtConfigSm::Inputs{in...});
+  }
   ZAMO_CHILDREN(Pellix::String, HwFtConfigSm, hwFtConfigSm);
 
  public:
@@ -66,7 +75,7 @@ class PELLIX_EXPORT HwConfigSm : public Zamo::PtrInterface {
       Zamo::Dispatch<Zamo::On<Status::ftStatusAttr, &HwConfigSm::handleHwFtConfig>>;
 
  private:
-  FlowTrackingType ftrType_;
+  Inputs const in_;
   Zamo::Input<HwFlowTracking::Config const, hwConfigDispatch> hwConfig_;
   Zamo::Input<Status, ftrStatusDispatch> ftrStatus_;
 };

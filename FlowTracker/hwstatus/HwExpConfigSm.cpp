@@ -6,24 +6,13 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<HwExpConfigSm> HwExpConfigSm::HwExpConfigSmIs(
-    FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus) {
-  requireInput(hwExpConfig, "hwExpConfig");
-  requireInput(expStatus, "expStatus");
-  return Zamo::create<HwExpConfigSm>(ftrType, ftName, expName, hwExpConfig, expStatus);
+Pellix::Ptr<HwExpConfigSm> HwExpConfigSm::HwExpConfigSmIs(Inputs const& in) {
+  requireInput(in.hwExpConfig, "hwExpConfig");
+  requireInput(in.expStatus, "expStatus");
+  return Zamo::create<HwExpConfigSm>(in);
 }
 
-HwExpConfigSm::HwExpConfigSm(FlowTrackingType ftrType, Pellix::String ftName,
-                             Pellix::String expName,
-                             Pellix::Ptr<HwFlowTracking::ExporterConfig const> hwExpConfig,
-                             Pellix::Ptr<ExporterStatus> expStatus)
-    : ftrType_(ftrType),
-      ftName_(std::move(ftName)),
-      expName_(std::move(expName)),
-      hwExpConfig_(this, std::move(hwExpConfig)),
-      expStatus_(std::move(expStatus)) {
+HwExpConfigSm::HwExpConfigSm(Inputs const& in) : in_(in), hwExpConfig_(this, in.hwExpConfig) {
   handleInitialized();
 }
 
@@ -33,18 +22,7 @@ HwExpConfigSm::~HwExpConfigSm() {
   zamoDoZombieReactors(true);
 }
 
-Pellix::String HwExpConfigSm::traceId() const { return ftName_ + " for " + expName_; }
-
-char const* HwExpConfigSm::differingInput(
-    FlowTrackingType ftrType, Pellix::String const& ftName,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus) const {
-  if (ftrType != ftrType_) return "ftrType";
-  if (ftName != ftName_) return "ftName";
-  if (hwExpConfig != hwExpConfig_.ptr()) return "hwExpConfig";
-  if (expStatus != expStatus_) return "expStatus";
-  return nullptr;
-}
+Pellix::String HwExpConfigSm::traceId() const { return in_.ftName + " for " + in_.expName; }
 
 void HwExpConfigSm::hasNotificationActiveIs(bool on) {
   if (hasNotificationActive() == on) return;
@@ -63,7 +41,7 @@ void HwExpConfigSm::handleExporterReady() {
   Zamo::Pin pin(this);
   bool const ready = hwExpConfig_->exporter4Ready() || hwExpConfig_->exporter6Ready();
   HW_TRACE(3, "HwExpConfigSm::handleExporterReady %s ready %s", traceId(), ready);
-  expStatus_->activeIs(ready);
+  in_.expStatus->activeIs(ready);
   if (ready == expActiveLogged()) return;
   logReadiness(ready ? exporterActiveLog() : exporterInactiveLog());
   expActiveLoggedIs(ready);
@@ -71,13 +49,13 @@ void HwExpConfigSm::handleExporterReady() {
 
 void HwExpConfigSm::handleDestroyed() {
   HW_TRACE(4, "HwExpConfigSm::handleDestroyed %s", traceId());
-  expStatus_->activeIs(false);
+  in_.expStatus->activeIs(false);
   if (expActiveLogged()) logReadiness(exporterInactiveLog());
 }
 
 void HwExpConfigSm::logReadiness(Zamo::LogHandle const& handle) const {
-  Zamo::log(handle, formatTypeString(hwExpConfig_->exportFormat()), expName_,
-            hwExpConfig_->vrfName(), trackingTypeString(ftrType_), ftName_);
+  Zamo::log(handle, formatTypeString(hwExpConfig_->exportFormat()), in_.expName,
+            hwExpConfig_->vrfName(), trackingTypeString(in_.ftrType), in_.ftName);
 }
 
 }  // namespace FlowTracking

@@ -8,6 +8,7 @@
 #include "platform/core/Ptr.h"
 #include "platform/entity/Entity.h"
 #include "platform/entity/Input.h"
+#include "platform/entity/Inputs.h"
 #include "platform/entity/PtrInterface.h"
 
 namespace FlowTracking {
@@ -27,35 +28,41 @@ class PELLIX_EXPORT HwExpConfigSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, expActiveLogged, false);
 
  public:
+  struct Inputs {
+    FlowTrackingType ftrType{};
+    Pellix::String ftName;
+    Pellix::String expName;
+    Pellix::Ptr<HwFlowTracking::ExporterConfig const> hwExpConfig;
+    Pellix::Ptr<ExporterStatus> expStatus;
+    bool operator==(Inputs const&) const = default;
+    static constexpr char const* names[] = {"ftrType", "ftName", "expName", "hwExpConfig",
+                                            "expStatus"};
+  };
+
   // Builds the machine, which evaluates the exporter at once, then switches notifications on.
   // Raises the null-argument error for a null `hwExpConfig` or `expStatus`, before anything is
   // built or written.
-  static Pellix::Ptr<HwExpConfigSm> HwExpConfigSmIs(
-      FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
-      Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-      Pellix::Ptr<ExporterStatus> const& expStatus);
+  static Pellix::Ptr<HwExpConfigSm> HwExpConfigSmIs(Inputs const& in);
 
   // Use HwExpConfigSmIs: the constructor evaluates the exporter but leaves notifications off.
-  HwExpConfigSm(FlowTrackingType ftrType, Pellix::String ftName, Pellix::String expName,
-                Pellix::Ptr<HwFlowTracking::ExporterConfig const> hwExpConfig,
-                Pellix::Ptr<ExporterStatus> expStatus);
+  explicit HwExpConfigSm(Inputs const& in);
+  ZAMO_INPUTS(HwExpConfigSm, HwExpConfigSmIs);
   ~HwExpConfigSm() override;
 
-  FlowTrackingType ftrType() const { return ftrType_; }
-  Pellix::String const& ftName() const { return ftName_; }
-  Pellix::String const& expName() const { return expName_; }
+  Inputs const& inputs() const { return in_; }
+  FlowTrackingType ftrType() const { return in_.ftrType; }
+  Pellix::String const& ftName() const { return in_.ftName; }
+  Pellix::String const& expName() const { return in_.expName; }
   Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig() const {
     return hwExpConfig_.ptr();
   }
-  Pellix::Ptr<ExporterStatus> const& expStatus() const { return expStatus_; }
+  Pellix::Ptr<ExporterStatus> const& expStatus() const { return in_.expStatus; }
   // "<tracker> for <exporter>": how traces name this exporter.
   Pellix::String traceId() const;
 
   // The first input, in declaration order, that differs from the machine's own (entries by
-  // identity); null when the machine was built from these inputs. The exporter name is the key.
-  char const* differingInput(FlowTrackingType ftrType, Pellix::String const& ftName,
-                             Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-                             Pellix::Ptr<ExporterStatus> const& expStatus) const;
+  // identity); null when the machine was built from these inputs.
+  char const* differingInput(Inputs const& in) const { return Zamo::firstDifference(in, in_); }
 
   void hasNotificationActiveIs(bool on) override;
 
@@ -73,11 +80,8 @@ class PELLIX_EXPORT HwExpConfigSm : public Zamo::PtrInterface {
   void handleDestroyed();
   void logReadiness(Zamo::LogHandle const& handle) const;
 
-  FlowTrackingType ftrType_;
-  Pellix::String ftName_;
-  Pellix::String expName_;
+  Inputs const in_;
   Zamo::Input<HwFlowTracking::ExporterConfig const, hwExpConfigDispatch> hwExpConfig_;
-  Pellix::Ptr<ExporterStatus> expStatus_;
 };
 
 // The exported creator for other agents; does what HwExpConfigSm::HwExpConfigSmIs does.

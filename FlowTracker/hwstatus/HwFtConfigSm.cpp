@@ -6,22 +6,14 @@
 
 namespace FlowTracking {
 
-Pellix::Ptr<HwFtConfigSm> HwFtConfigSm::HwFtConfigSmIs(
-    FlowTrackingType ftrType, Pellix::String const& ftName,
-    Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus) {
-  requireInput(hwFtConfig, "hwFtConfig");
-  requireInput(ftStatus, "ftStatus");
-  return Zamo::create<HwFtConfigSm>(ftrType, ftName, hwFtConfig, ftStatus);
+Pellix::Ptr<HwFtConfigSm> HwFtConfigSm::HwFtConfigSmIs(Inputs const& in) {
+  requireInput(in.hwFtConfig, "hwFtConfig");
+  requireInput(in.ftStatus, "ftStatus");
+  return Zamo::create<HwFtConfigSm>(in);
 }
 
-HwFtConfigSm::HwFtConfigSm(FlowTrackingType ftrType, Pellix::String ftName,
-                           Pellix::Ptr<HwFlowTracking::FtConfig const> hwFtConfig,
-                           Pellix::Ptr<TrackerStatus> ftStatus)
-    : ftrType_(ftrType),
-      ftName_(std::move(ftName)),
-      hwFtConfig_(this, std::move(hwFtConfig)),
-      ftStatus_(this, std::move(ftStatus)) {
+HwFtConfigSm::HwFtConfigSm(Inputs const& in)
+    : in_(in), hwFtConfig_(this, in.hwFtConfig), ftStatus_(this, in.ftStatus) {
   handleInitialized();
 }
 
@@ -31,15 +23,6 @@ HwFtConfigSm::~HwFtConfigSm() {
   hwExpConfigSmDelAll();
 }
 
-char const* HwFtConfigSm::differingInput(
-    FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus) const {
-  if (ftrType != ftrType_) return "ftrType";
-  if (hwFtConfig != hwFtConfig_.ptr()) return "hwFtConfig";
-  if (ftStatus != ftStatus_.ptr()) return "ftStatus";
-  return nullptr;
-}
-
 void HwFtConfigSm::hasNotificationActiveIs(bool on) {
   if (hasNotificationActive() == on) return;
   Zamo::PtrInterface::hasNotificationActiveIs(on);
@@ -47,13 +30,13 @@ void HwFtConfigSm::hasNotificationActiveIs(bool on) {
 }
 
 void HwFtConfigSm::handleInitialized() {
-  HW_TRACE(4, "HwFtConfigSm::handleInitialized %s", ftName_);
+  HW_TRACE(4, "HwFtConfigSm::handleInitialized %s", in_.ftName);
   for (auto const& entry : hwFtConfig_->expConfigAll()) handleHwExpConfig(entry.key);
   initializedIs(true);
 }
 
 void HwFtConfigSm::handleHwExpConfig(Pellix::String const& name) {
-  HW_TRACE(4, "HwFtConfigSm::handleHwExpConfig %s %s", ftName_, name);
+  HW_TRACE(4, "HwFtConfigSm::handleHwExpConfig %s %s", in_.ftName, name);
   auto const hwExp = hwFtConfig_->expConfig(name);
   auto const expStatus = ftStatus_->expStatus(name);
   if (!hwExp || !expStatus) {
@@ -63,27 +46,21 @@ void HwFtConfigSm::handleHwExpConfig(Pellix::String const& name) {
   if (auto const present = hwExpConfigSm(name)) {
     // An entry replaced under the same name without this machine seeing the removal (while it
     // was switched off, or inside another watcher's reaction) gets a machine of its own.
-    if (char const* input = present->differingInput(ftrType_, ftName_, hwExp, expStatus)) {
+    if (char const* input =
+            present->differingInput({in_.ftrType, in_.ftName, name, hwExp, expStatus})) {
       HW_TRACE(3, "Replacing HwExpConfigSm for %s: new %s", name, input);
       hwExpConfigSmDel(name);
     }
   }
-  hwExpConfigSmIs(ftrType_, ftName_, name, hwExp, expStatus);
+  hwExpConfigSmIs({in_.ftrType, in_.ftName, name, hwExp, expStatus});
   HW_TRACE(3, "Created HwExpConfigSm for %s", name);
 }
 
-Pellix::Ptr<HwExpConfigSm> HwFtConfigSm::hwExpConfigSmIs(
-    FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
-    Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus) {
-  requireInput(hwExpConfig, "hwExpConfig");
-  requireInput(expStatus, "expStatus");
+Pellix::Ptr<HwExpConfigSm> HwFtConfigSm::hwExpConfigSmIs(HwExpConfigSm::Inputs const& in) {
+  requireInput(in.hwExpConfig, "hwExpConfig");
+  requireInput(in.expStatus, "expStatus");
   return hwStatusChildIs(
-      hwExpConfigSm_, expName,
-      [&] {
-        return HwExpConfigSm::HwExpConfigSmIs(ftrType, ftName, expName, hwExpConfig, expStatus);
-      },
-      ftrType, ftName, hwExpConfig, expStatus);
+      hwExpConfigSm_, in.expName, [&] { return HwExpConfigSm::HwExpConfigSmIs(in); }, in);
 }
 
 }  // namespace FlowTracking

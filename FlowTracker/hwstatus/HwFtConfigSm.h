@@ -9,6 +9,7 @@
 #include "platform/entity/Children.h"
 #include "platform/entity/Entity.h"
 #include "platform/entity/Input.h"
+#include "platform/entity/Inputs.h"
 #include "platform/entity/PtrInterface.h"
 
 namespace FlowTracking {
@@ -25,32 +26,36 @@ class PELLIX_EXPORT HwFtConfigSm : public Zamo::PtrInterface {
   ZAMO_STATE(bool, initialized, false);
 
  public:
+  struct Inputs {
+    FlowTrackingType ftrType{};
+    Pellix::String ftName;
+    Pellix::Ptr<HwFlowTracking::FtConfig const> hwFtConfig;
+    Pellix::Ptr<TrackerStatus> ftStatus;
+    bool operator==(Inputs const&) const = default;
+    static constexpr char const* names[] = {"ftrType", "ftName", "hwFtConfig", "ftStatus"};
+  };
+
   // Builds the machine, which builds a machine for every exporter present in both collections,
   // then switches notifications on. Raises the null-argument error for a null `hwFtConfig` or
   // `ftStatus`, before anything is built or written.
-  static Pellix::Ptr<HwFtConfigSm> HwFtConfigSmIs(
-      FlowTrackingType ftrType, Pellix::String const& ftName,
-      Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-      Pellix::Ptr<TrackerStatus> const& ftStatus);
+  static Pellix::Ptr<HwFtConfigSm> HwFtConfigSmIs(Inputs const& in);
 
   // Use HwFtConfigSmIs: the constructor runs the initial pass but leaves notifications off.
-  HwFtConfigSm(FlowTrackingType ftrType, Pellix::String ftName,
-               Pellix::Ptr<HwFlowTracking::FtConfig const> hwFtConfig,
-               Pellix::Ptr<TrackerStatus> ftStatus);
+  explicit HwFtConfigSm(Inputs const& in);
+  ZAMO_INPUTS(HwFtConfigSm, HwFtConfigSmIs);
   ~HwFtConfigSm() override;
 
-  FlowTrackingType ftrType() const { return ftrType_; }
-  Pellix::String const& ftName() const { return ftName_; }
+  Inputs const& inputs() const { return in_; }
+  FlowTrackingType ftrType() const { return in_.ftrType; }
+  Pellix::String const& ftName() const { return in_.ftName; }
   Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig() const {
     return hwFtConfig_.ptr();
   }
   Pellix::Ptr<TrackerStatus> const& ftStatus() const { return ftStatus_.ptr(); }
 
   // The first input, in declaration order, that differs from the machine's own (entries by
-  // identity); null when the machine was built from these inputs. The tracker name is the key.
-  char const* differingInput(FlowTrackingType ftrType,
-                             Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-                             Pellix::Ptr<TrackerStatus> const& ftStatus) const;
+  // identity); null when the machine was built from these inputs.
+  char const* differingInput(Inputs const& in) const { return Zamo::firstDifference(in, in_); }
 
   // Switches this machine and, when the switch changes, its exporter machines.
   void hasNotificationActiveIs(bool on) override;
@@ -62,10 +67,12 @@ class PELLIX_EXPORT HwFtConfigSm : public Zamo::PtrInterface {
   // Find-or-create of the machine of exporter `expName`. Raises the re-instantiation error,
   // naming the first differing input, when the machine held under the name was built from other
   // inputs, and the null-argument error for a null entry.
-  Pellix::Ptr<HwExpConfigSm> hwExpConfigSmIs(
-      FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
-      Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-      Pellix::Ptr<ExporterStatus> const& expStatus);
+  Pellix::Ptr<HwExpConfigSm> hwExpConfigSmIs(HwExpConfigSm::Inputs const& in);
+  template <class... A>
+  requires Zamo::inputsInOrder<HwExpConfigSm::Inputs, A...> Pellix::Ptr<HwExpConfigSm>
+  hwExpConfigSmIs(A const&... in) {
+    return hwExpConfigSmIs(HwExpConfigSm::Inputs{in...});
+  }
   ZAMO_CHILDREN(Pellix::String, HwExpConfigSm, hwExpConfigSm);
 
  public:
@@ -75,8 +82,7 @@ class PELLIX_EXPORT HwFtConfigSm : public Zamo::PtrInterface {
       Zamo::Dispatch<Zamo::On<TrackerStatus::expStatusAttr, &HwFtConfigSm::handleHwExpConfig>>;
 
  private:
-  FlowTrackingType ftrType_;
-  Pellix::String ftName_;
+  Inputs const in_;
   Zamo::Input<HwFlowTracking::FtConfig const, hwFtConfigDispatch> hwFtConfig_;
   Zamo::Input<TrackerStatus, ftStatusDispatch> ftStatus_;
 };

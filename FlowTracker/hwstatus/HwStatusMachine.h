@@ -23,11 +23,11 @@ PELLIX_EXPORT Zamo::LogHandle const& exporterInactiveLog();
 // Find-or-create of the child `name` in `children`: the present child when it was built from
 // `inputs`, else the re-instantiation error naming the first input that differs (the child's
 // differingInput); a new child from `make` when there is none.
-template <class Map, class Make, class... Inputs>
+template <class Map, class Make, class In>
 typename Map::Value hwStatusChildIs(Map& children, std::string const& name, Make&& make,
-                                    Inputs const&... inputs) {
+                                    In const& inputs) {
   if (auto const* present = children.find(name)) {
-    if (char const* input = (*present)->differingInput(inputs...)) {
+    if (char const* input = (*present)->differingInput(inputs)) {
       Zamo::throwMutatorReinstantiating((*present)->fwkType() + " " + name + " " + input);
     }
     return *present;

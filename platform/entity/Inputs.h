@@ -21,8 +21,14 @@
 // one without the key. ZAMO_COMPARED_INPUTS does the same for a machine kept under something
 // else, with every input one by one. A parent's find-or-create hands Zamo::childIs the Inputs it
 // wants.
+//
+// A machine whose re-instantiation error says which input differs names its members in
+// `static constexpr char const* names[]`, in order, and asks firstDifference(in, inputs()).
 
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace Zamo {
 
@@ -45,6 +51,64 @@ template <class In, class... A>
 concept inputsInOrder =
     !(sizeof...(A) == 1 && (std::is_same_v<std::remove_cvref_t<A>, In> && ...)) &&
     bracedFrom<In, A...> && !bracedFrom<In, A..., detail::AnyInput>;
+
+namespace detail {
+
+template <class In, std::size_t... I>
+constexpr bool bracedFromCount(std::index_sequence<I...>) {
+  return requires { In{(void(I), AnyInput{})...}; };
+}
+
+// Whether `In` has exactly `n` members.
+template <class In, std::size_t n>
+constexpr bool hasMembers = bracedFromCount<In>(std::make_index_sequence<n>{}) &&
+                            !bracedFromCount<In>(std::make_index_sequence<n + 1>{});
+
+// The index of the first true of `differs`, or its count.
+template <class... B>
+constexpr std::size_t firstTrue(B... differs) {
+  std::size_t i = 0;
+  ((differs ? false : (++i, true)) && ...);
+  return i;
+}
+
+template <std::size_t n, class In>
+std::size_t firstDifferingMember(In const& a, In const& b) {
+  if constexpr (n == 1) {
+    auto const& [a0] = a;
+    auto const& [b0] = b;
+    return firstTrue(a0 != b0);
+  } else if constexpr (n == 2) {
+    auto const& [a0, a1] = a;
+    auto const& [b0, b1] = b;
+    return firstTrue(a0 != b0, a1 != b1);
+  } else if constexpr (n == 3) {
+    auto const& [a0, a1, a2] = a;
+    auto const& [b0, b1, b2] = b;
+    return firstTrue(a0 != b0, a1 != b1, a2 != b2);
+  } else if constexpr (n == 4) {
+    auto const& [a0, a1, a2, a3] = a;
+    auto const& [b0, b1, b2, b3] = b;
+    return firstTrue(a0 != b0, a1 != b1, a2 != b2, a3 != b3);
+  } else {
+    static_assert(n == 5, "inputs of one to five members");
+    auto const& [a0, a1, a2, a3, a4] = a;
+    auto const& [b0, b1, b2, b3, b4] = b;
+    return firstTrue(a0 != b0, a1 != b1, a2 != b2, a3 != b3, a4 != b4);
+  }
+}
+
+}  // namespace detail
+
+// The name of the first member, in declaration order, in which `a` differs from `b`; null when
+// they are equal.
+template <class In>
+char const* firstDifference(In const& a, In const& b) {
+  constexpr std::size_t n = std::size(In::names);
+  static_assert(detail::hasMembers<In, n>, "one name for each member of the inputs");
+  std::size_t const i = detail::firstDifferingMember<n>(a, b);
+  return i < n ? In::names[i] : nullptr;
+}
 
 }  // namespace Zamo
 
