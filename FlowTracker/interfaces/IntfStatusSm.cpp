@@ -38,21 +38,34 @@ std::string trackerOf(HwFlowTracking::IntfFtConfig const& entry) {
   return entry.ftConfig() ? entry.ftConfig()->name() : std::string();
 }
 
+// The member of `id` in a collection, read in place. Taking a reference would write the
+// member's count, a cache line that nothing else here reads: among tens of thousands of
+// interfaces that line is cold.
+template <class Tag>
+typename Tag::Member const* memberOf(typename Tag::Class const& owner, Pakto::IntfId const& id) {
+  auto const* p = Tag::storage(owner).find(id);
+  return p ? p->get() : nullptr;
+}
+
 template <class D>
 void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
   auto const& id = sm.intfId();
   FT_TRACE(4, "%s %s linkUp %s fwdModelValid %s", D::decision, id, linkUp, fwdModelValid);
   auto& hw = *sm.hwConfig();
-  auto const binding = Zamo::collGet<typename D::Binding>(*sm.config(), id);
-  if (auto const entry = Zamo::collGet<typename D::Entry>(hw, id); entry && binding) {
+  auto const* const binding = memberOf<typename D::Binding>(*sm.config(), id);
+  // The binding is counted only across the hooks: they may change the configuration.
+  Pellix::Ptr<FlowTrackerIntfConfig const> pinned;
+  if (auto const* const entry = memberOf<typename D::Entry>(hw, id); entry && binding) {
     std::string const old = trackerOf(*entry);
     if (old != binding->ftName()) {
       FT_TRACE(3, "%s %s ftName changed from %s to %s", D::decision, id, old, binding->ftName());
+      pinned.reset(binding);
       (sm.*D::cleanup)();
     } else if (entry->ftConfig() != hw.hwFtConfig(old)) {
       // The entry outlived the hardware tracker it names; a tracker of that name now may hold
       // another id.
       FT_TRACE(3, "%s %s refers to an earlier tracker %s", D::decision, id, old);
+      pinned.reset(binding);
       (sm.*D::cleanup)();
     }
   }
@@ -67,14 +80,17 @@ void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
     (sm.*D::cleanup)();
     return;
   }
-  if (Zamo::collGet<typename D::Entry>(hw, id)) return;
+  if (memberOf<typename D::Entry>(hw, id)) return;
   Zamo::entityCollIs<typename D::Entry>(
       hw, id, Pellix::Ptr<HwFlowTracking::FtConfig const>(tracker), binding->sampleMode());
+  // The tracker is named by the binding's name, and unlike the binding it is counted here:
+  // whatever the change's subscribers did, its name is still there to log.
+  std::string const& name = tracker->name();
   ConfigSmBase const& root = *sm.configSm();
   if (!root.ftLogDisabled()) {
-    Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), binding->ftName(), id, D::word);
+    Zamo::log(trackerActiveLog(), trackingTypeString(root.ftrType), name, id, D::word);
   }
-  FT_TRACE(3, "%s added %s tracker %s", D::decision, id, binding->ftName());
+  FT_TRACE(3, "%s added %s tracker %s", D::decision, id, name);
 }
 
 template <class D>
