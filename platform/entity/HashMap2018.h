@@ -228,22 +228,29 @@ class HashMap2018 {
   iterator end() const { return iterator(); }
 
  private:
-  // One word: the entry's address in the low 47 bits, which is all a user-space address uses
-  // here, and the top 17 bits of its key's mixed hash above. Those bits spare most comparisons
-  // of keys that share a probe run, and they give the home slot of the entry in any index of up
-  // to 2^17 slots, so that moving entries (on removal or growth) reads no entry. Zero: free.
-  static constexpr unsigned kTagBits = 17;
+  // One word: the entry's address in the low 44 bits and the top 20 bits of its key's mixed hash
+  // above. An entry is aligned to at least 8 bytes, so its address is kept without its three low
+  // bits, which are zero: 47 bits are all a user-space address uses here. The hash bits spare
+  // most comparisons of keys that share a probe run; in an index of fewer than 2^20 slots some
+  // of them lie below the home slot's and spare most comparisons of keys that share a home slot
+  // too, each of which reads a cold entry when the tables no longer fit in the caches. They give
+  // the home slot of the entry in any index of up to 2^20 slots, so that moving entries (on
+  // removal or growth) reads no entry. Zero: free.
+  static constexpr unsigned kLowBits = unsigned(std::countr_zero(alignof(Node)));
+  static constexpr unsigned kTagBits = 17 + kLowBits;
+  static_assert(kLowBits == 3, "entries hold pointers: aligned to 8 bytes");
   struct Slot {
     static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << (64 - kTagBits)) - 1;
     std::uintptr_t bits = 0;
 
     static Slot of(Node* n, std::uint64_t mixed) {
       auto const address = reinterpret_cast<std::uintptr_t>(n);
-      if (address & ~kAddress) Pellix::fatal("collection entry above the 47-bit address space");
-      return Slot{address | (mixed >> (64 - kTagBits) << (64 - kTagBits))};
+      if ((address >> kLowBits) & ~kAddress)
+        Pellix::fatal("collection entry above the 47-bit address space");
+      return Slot{(address >> kLowBits) | (mixed >> (64 - kTagBits) << (64 - kTagBits))};
     }
     bool used() const { return bits != 0; }
-    Node* node() const { return reinterpret_cast<Node*>(bits & kAddress); }
+    Node* node() const { return reinterpret_cast<Node*>((bits & kAddress) << kLowBits); }
     bool mayHold(std::uint64_t mixed) const {
       return (bits >> (64 - kTagBits)) == (mixed >> (64 - kTagBits));
     }
