@@ -46,8 +46,10 @@ constinit WatchMask const kAll = full();
 
 WatchMask const* maskOf(WatchMask const* m) { return m ? m : &kAll; }
 
-// Kept out of line, so that the delivery loop carries no string handling of its own.
-[[noreturn, gnu::cold, gnu::noinline]] void escaped(AttrId attr, std::exception const* e) {
+}  // namespace
+
+// Kept out of line, so that delivery carries no string handling of its own.
+void Publisher::escaped(AttrId attr, std::exception const* e) {
   if (e)
     fatal((std::string("exception escaped a handler of attribute ") + std::to_string(attr) + ": " +
            e->what())
@@ -55,15 +57,9 @@ WatchMask const* maskOf(WatchMask const* m) { return m ? m : &kAll; }
   fatal(("unknown exception escaped a handler of attribute " + std::to_string(attr)).c_str());
 }
 
-}  // namespace
-
 // The groups, the deliveries in progress and the union of the groups' masks. Most publishers
 // with several subscribers have one or two tables among them.
-struct Publisher::State {
-  // The last attribute whose one watcher delivery looked up, so that a run of changes of that
-  // attribute reads no group; any change of the subscribers forgets it.
-  AttrId soloAttr = 0;
-  Subscriber* solo = nullptr;
+struct Publisher::State : Solo {
   boost::container::small_vector<Group, 2> groups;
   Cursor* cursors = nullptr;
   std::uint64_t places = 0;  // the last place given
@@ -88,7 +84,7 @@ struct Publisher::State {
 
   // Appends `s` to its table's group; says whether the group is new.
   bool append(Subscriber& s) {
-    solo = nullptr;
+    subscriber = nullptr;
     s.place_ = ++places;
     s.next_ = nullptr;
     WatchMask const* const m = maskOf(s.mask_);
@@ -106,7 +102,7 @@ struct Publisher::State {
 
   // Unlinks `s`; says whether its group went with it.
   bool unlink(Subscriber& s) {
-    solo = nullptr;
+    subscriber = nullptr;
     Group* g = groupOf(maskOf(s.mask_));
     if (s.prev_)
       s.prev_->next_ = s.next_;
@@ -122,6 +118,14 @@ struct Publisher::State {
     return true;
   }
 };
+
+// The link holds the state by its leading Solo, which publish() reads.
+Publisher::State* Publisher::state() const {
+  return (link_ & 1) ? nullptr : static_cast<State*>(reinterpret_cast<Solo*>(link_));
+}
+void Publisher::stateIs(State* st) {
+  link_ = reinterpret_cast<std::uintptr_t>(static_cast<Solo*>(st));
+}
 
 Subscriber::~Subscriber() {
   if (publisher_) publisher_->subscriberRemove(*this);
@@ -215,29 +219,13 @@ std::size_t Publisher::subscribers() const {
 
 bool Publisher::watched(AttrId attr) const { return mask_ && mask_->test(attr); }
 
-void Publisher::call(Subscriber& s, Change const& c) {
-  try {
-    s.callback_(s, c);
-  } catch (std::exception const& e) {
-    escaped(c.attr, &e);
-  } catch (...) {
-    escaped(c.attr, nullptr);
-  }
-}
-
 void Publisher::deliver(Change const& c) {
-  // Called with subscribers present and the union letting the change through. With one
-  // subscriber nothing else can be reached, so no cursor is needed: whatever the handler does
-  // (unsubscribe, destroy the publisher, publish again), nothing here is touched after it.
-  if (Subscriber* only = lone()) {
-    call(*only, c);  // the union is its own mask
-    return;
-  }
+  // Called with several subscribers, the union letting the change through and the remembered
+  // watcher not answering (publish() calls a lone subscriber or that watcher itself). When one
+  // subscriber watches the change nothing else can be reached, so no cursor is needed: whatever the
+  // handler does (unsubscribe, destroy the publisher, publish again), nothing here is touched after
+  // it.
   State& st = *state();
-  if (st.solo && st.soloAttr == c.attr) {
-    call(*st.solo, c);
-    return;
-  }
   Subscriber* first = nullptr;
   std::size_t watching = 0;
   if (st.groups.size() == 1) {
@@ -249,8 +237,8 @@ void Publisher::deliver(Change const& c) {
     }
   }
   if (watching == 1 && !first->next_) {
-    st.soloAttr = c.attr;
-    st.solo = first;
+    st.attr = c.attr;
+    st.subscriber = first;
     call(*first, c);  // the one watcher: as with a lone subscriber
     return;
   }

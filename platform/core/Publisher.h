@@ -27,6 +27,7 @@
 // given when delivery began marks a subscriber that joined during it.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "platform/core/Export.h"
@@ -112,18 +113,41 @@ class PELLIX_EXPORT Publisher {
   // Whether some subscriber watches `attr`: a mutator may skip building a change nobody reads.
   bool watched(AttrId attr) const;
 
-  // The union test is inline: a change that nobody watches costs a load and a bit test.
+  // The union test is inline: a change that nobody watches costs a load and a bit test. So is
+  // delivery to a lone subscriber, whose mask the union is: it is one call of its handler.
   void publish(AttrId attr, void const* key = nullptr) {
-    if (mask_ && mask_->test(attr)) deliver(Change{attr, key});
+    if (!mask_ || !mask_->test(attr)) return;
+    Change const c{attr, key};
+    if (Subscriber* only = lone()) return call(*only, c);
+    // With several subscribers, a run of changes that one of them alone watches is as direct.
+    Solo const& solo = *reinterpret_cast<Solo const*>(link_);
+    if (solo.subscriber && solo.attr == attr) return call(*solo.subscriber, c);
+    deliver(c);
   }
 
  private:
   struct Cursor;
   struct Group;
+  // The last attribute whose one watcher delivery looked up, while that subscriber is the only
+  // one to watch it; any change of the subscribers forgets it. It leads the state.
+  struct Solo {
+    AttrId attr = 0;
+    Subscriber* subscriber = nullptr;
+  };
   struct State;
   void deliver(Change const& c);
   [[gnu::noinline]] void deliverInOrder(State& st, Change const& c);
-  static void call(Subscriber& s, Change const& c);
+  // A handler's exception ends the process, saying what it was.
+  static void call(Subscriber& s, Change const& c) {
+    try {
+      s.callback_(s, c);
+    } catch (std::exception const& e) {
+      escaped(c.attr, &e);
+    } catch (...) {
+      escaped(c.attr, nullptr);
+    }
+  }
+  [[noreturn, gnu::cold]] static void escaped(AttrId attr, std::exception const* e);
 
   // Most publishers have one subscriber: it is held directly, tagged in the low bit, and
   // delivery to it reads no other memory. A second subscriber, or a delivery in progress with
@@ -131,14 +155,14 @@ class PELLIX_EXPORT Publisher {
   Subscriber* lone() const {
     return (link_ & 1) ? reinterpret_cast<Subscriber*>(link_ & ~std::uintptr_t(1)) : nullptr;
   }
-  State* state() const { return (link_ & 1) ? nullptr : reinterpret_cast<State*>(link_); }
+  State* state() const;
   void loneIs(Subscriber* s);
-  void stateIs(State* st) { link_ = reinterpret_cast<std::uintptr_t>(st); }
+  void stateIs(State* st);
   void settle(State& st);
 
   // The union of the subscribers' masks: null while nobody subscribes.
   WatchMask const* mask_ = nullptr;
-  std::uintptr_t link_ = 0;  // null, a lone subscriber | 1, or the state
+  std::uintptr_t link_ = 0;  // null, a lone subscriber | 1, or the state's Solo
 };
 
 }  // namespace Pellix
