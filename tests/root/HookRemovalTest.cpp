@@ -16,9 +16,11 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Pair;
 
 // Runs `action` once, when the armed hook is called for tracker `armedTracker` (any when
-// empty); by default the action removes "t" from the configuration.
+// empty); by default the action removes "t" from the configuration. The hooks reached for
+// `armedTracker` once the action is done are recorded.
 class RemovingRoot : public FlowTracking::ConfigSmBase {
  public:
   using ConfigSmBase::ConfigSmBase;
@@ -32,8 +34,8 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
     hook("resetReservedGroup", hwFtConfig->name());
   }
   void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig) override {
-    if (hwFgConfig->name().rfind(armedGroup, 0) != 0) return;
-    hook("addConfigFlowGroupParams", hwFgConfig->parent()->name());
+    hook("addConfigFlowGroupParams", hwFgConfig->parent()->name(),
+         hwFgConfig->name().rfind(armedGroup, 0) == 0);
   }
   void handleSwExport(std::string const& name, bool on) override {
     told.push_back(name + (on ? " on" : " off"));
@@ -45,31 +47,50 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
   std::string armedTracker = "t";
   std::string armedGroup;  // the flow-group hook acts for hardware groups named so at the start
   std::vector<std::string> told;  // the software-export hook's calls
+  std::vector<std::string> late;  // the hooks reached for `armedTracker` after the action
+  std::string current;            // the tracker of the hook that runs the action
   std::function<void()> action = [this] { editable->flowTrackerConfigDel("t"); };
   bool removed = false;  // the action ran
 
  private:
-  void hook(std::string const& which, std::string const& tracker) {
-    if (which != armed || (!armedTracker.empty() && tracker != armedTracker) || removed) return;
-    removed = true;
+  void hook(std::string const& which, std::string const& tracker, bool armable = true) {
+    if (removed && !acting && tracker == armedTracker) late.push_back(which);
+    if (which != armed || !armable || (!armedTracker.empty() && tracker != armedTracker) ||
+        removed) {
+      return;
+    }
+    removed = acting = true;
+    current = tracker;
     action();
+    acting = false;
   }
+
+  bool acting = false;
 };
 
 class HookFixture : public FlowTrackingTest::SwitchFixture {
  protected:
-  // Trackers "t" and "u", each with an ordinary flow group, the reserved group "IPv4" and an
-  // exporter whose collector has a host name; the configuration is still disabled.
+  // Trackers "t" and "u", each with the reserved group "IPv4", an exporter whose collector has
+  // a host name, a running interface ("Ethernet1" of "t", "Ethernet2" of "u") and an ordinary
+  // flow group with both access-list families and two encapsulations, which makes the hardware
+  // groups "g-IPv4", "g-VxlanIPv4" and "g-VxlanIPv6"; the configuration is still disabled.
   HookFixture() {
     capabilities->flowGroupConfigSupportedIs(true);
     capabilities->maxExportersPerTrackerIs(4);
     capabilities->maxCollectorsPerExporterIs(4);
     for (auto const* name : {"t", "u"}) {
       auto ft = tracker(name);
+      Pakto::IntfId const intf(std::string(name) == "t" ? "Ethernet1" : "Ethernet2");
+      auto const eth = ethDir->intfStatusIs(intf);
+      eth->linkStatusIs(Interface::linkStatusUp);
+      eth->forwardingModelIs(Interface::intfForwardingModelRouted);
+      config->flowTrackerIntfConfigIs(intf, name, FlowTracking::sampleModeSampled);
       auto g = ft->fgConfigIs("g");
       g->seqnoIs(5);
       g->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
+      g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
       g->encapTypeIs(FlowTracking::encapIpv4);
+      g->encapTypeIs(FlowTracking::encapVxlan);
       ft->fgConfigIs("IPv4")->seqnoIs(1000);
       std::string const host = std::string("collector-") + name;
       ft->expConfigIs("e")->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
@@ -85,8 +106,13 @@ class HookFixture : public FlowTrackingTest::SwitchFixture {
 
  public:
   void enable() { config->enabledIs(true); }
+  void groupsSupportedIs(bool on) { capabilities->flowGroupConfigSupportedIs(on); }
+  void limitIs(std::uint32_t n) { capabilities->maxFlowTrackersIs(n); }
+  void remove(std::string const& name) { config->flowTrackerConfigDel(name); }
   Pellix::Ptr<FlowTracking::FlowTrackerConfig> t() { return config->flowTrackerConfig("t"); }
   Pellix::Ptr<FlowTracking::FlowGroup> g() { return t()->fgConfig("g"); }
+
+  Pellix::Ptr<RemovingRoot> root;
 
  protected:
   std::vector<std::string> requests() const {
@@ -94,8 +120,6 @@ class HookFixture : public FlowTrackingTest::SwitchFixture {
     root->namquestRequest()->requestAll().keysInto(hosts);
     return hosts;
   }
-
-  Pellix::Ptr<RemovingRoot> root;
 };
 
 struct Case {
@@ -106,6 +130,8 @@ struct Case {
 };
 
 class HookRemoval : public HookFixture, public ::testing::WithParamInterface<Case> {};
+class HookReadmission : public HookFixture, public ::testing::WithParamInterface<Case> {};
+class HookReplacesTheGroup : public HookFixture, public ::testing::WithParamInterface<Case> {};
 class HookEdit : public HookFixture {};
 
 void PrintTo(Case const& c, std::ostream* os) { *os << c.hook << " when " << c.when; }
@@ -116,16 +142,81 @@ TEST_P(HookRemoval, LeavesNothingOfTheTrackerAndTheOthersUntouched) {
   GetParam().trigger(*this);
   drain();
   EXPECT_TRUE(root->removed);
+  EXPECT_THAT(root->late, ::testing::IsEmpty());
   EXPECT_FALSE(root->ftConfigSm("t"));
   EXPECT_FALSE(hwConfig->hwFtConfig("t"));
   EXPECT_FALSE(status->ftStatus("t"));
+  EXPECT_FALSE(hwConfig->hwIntfFtConfig(Pakto::IntfId("Ethernet1")));
   EXPECT_THAT(requests(), ElementsAre("collector-u"));
   EXPECT_THAT(hwTrackers(), ElementsAre("u"));
+  EXPECT_TRUE(hwConfig->hwIntfFtConfig(Pakto::IntfId("Ethernet2")));
   auto const u = root->ftConfigSm("u");
   ASSERT_TRUE(u);
   EXPECT_EQ(u->hwFtConfig(), hwConfig->hwFtConfig("u"));
   EXPECT_TRUE(status->ftStatus("u")->active());
-  EXPECT_EQ(hwConfig->hwFtConfig("u")->hwFgConfigAll().size(), 2u);  // "g-IPv4" and "IPv4"
+  EXPECT_EQ(hwConfig->hwFtConfig("u")->hwFgConfigAll().size(), 4u);  // those of "g" and "IPv4"
+}
+
+// A hook reached while a tracker goes removes the other tracker and configures the one going
+// anew: that one is admitted again, and keeps the machine of that admission; its software
+// export is on.
+TEST_P(HookReadmission, AdmitsTheTrackerAgain) {
+  capabilities->swExportSupportedIs(true);
+  config->swExportIs(true);
+  enable();
+  root->armed = GetParam().hook;
+  GetParam().before(*this);
+  Pellix::Ptr<FlowTracking::FtConfigSm> admitted;
+  root->action = [&] {
+    std::string const name = root->current;
+    config->flowTrackerConfigDel(name == "t" ? "u" : "t");
+    config->flowTrackerConfigDel(name);
+    tracker(name);
+    admitted = root->ftConfigSm(name);
+  };
+  root->told.clear();
+  GetParam().trigger(*this);
+  drain();
+  ASSERT_TRUE(root->removed);
+  std::string const name = root->current;
+  auto const sm = root->ftConfigSm(name);
+  ASSERT_TRUE(sm);
+  EXPECT_EQ(sm, admitted);
+  EXPECT_EQ(sm->hwFtConfig(), hwConfig->hwFtConfig(name));
+  EXPECT_THAT(hwTrackers(), ElementsAre(name));
+  EXPECT_TRUE(status->ftStatus(name)->active());
+  auto const last = std::find_if(root->told.rbegin(), root->told.rend(),
+                                 [&](std::string const& w) { return w.rfind(name + " ", 0) == 0; });
+  ASSERT_NE(last, root->told.rend());
+  EXPECT_EQ(*last, name + " on");
+}
+
+// A hook removes the flow group whose hardware group it is given and configures another one
+// under the same numbers: the tracker keeps no machine of the flow group gone, and the hardware
+// groups, now the new one's, are committed once, by the new one's machine.
+TEST_P(HookReplacesTheGroup, LeavesNothingOfTheOldOne) {
+  g()->groupCommittedIs(true);
+  GetParam().before(*this);
+  root->armed = GetParam().hook;
+  root->armedGroup = "g-";
+  root->action = [&] {
+    t()->fgConfigDel("g");
+    auto const h = t()->fgConfigIs("h");
+    h->seqnoIs(5);
+    h->encapTypeIs(FlowTracking::encapIpv4);
+    h->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
+    h->groupCommittedIs(true);
+  };
+  GetParam().trigger(*this);
+  drain();
+  ASSERT_TRUE(root->removed);
+  auto const sm = root->ftConfigSm("t");
+  ASSERT_TRUE(sm);
+  EXPECT_FALSE(sm->fgConfigSm("g"));
+  std::map<std::uint32_t, std::string> hw;
+  for (auto const& e : hwConfig->hwFtConfig("t")->hwFgConfigAll())
+    hw[e.key] = e.value->name() + " " + std::to_string(e.value->genId());
+  EXPECT_THAT(hw, ElementsAre(Pair(50, "h-IPv4 1"), Pair(1000, "IPv4 0")));
 }
 
 // An exporter changed by a hook while its tracker's machine is built, after the machine built
@@ -168,6 +259,48 @@ TEST_F(HookEdit, ExporterChangedWhileTheMachineIsBuiltIsEvaluated) {
   EXPECT_TRUE(hwFt->resolvedExporterAll().empty());
   EXPECT_TRUE(hwFt->waitingExporterAll().empty());
 }
+
+// A hook that changes the flow group whose hardware group it is given: the handling of that
+// change does what it asks, and the programming that called the hook goes on from the flow
+// group as it is then.
+struct GroupChange {
+  char const* what;
+  std::function<void(FlowTracking::FlowGroup&)> change;
+  std::map<std::uint32_t, std::string> hwGroups;
+};
+
+void PrintTo(GroupChange const& c, std::ostream* os) { *os << c.what; }
+
+class HookChangesTheGroup : public HookFixture,
+                            public ::testing::WithParamInterface<GroupChange> {};
+
+TEST_P(HookChangesTheGroup, WhileItsHardwareGroupsAreMade) {
+  auto const g = t()->fgConfig("g");
+  root->armed = "addConfigFlowGroupParams";
+  root->armedGroup = "g-";
+  root->action = [&] { GetParam().change(*g); };
+  enable();
+  drain();
+  EXPECT_TRUE(root->removed);
+  std::map<std::uint32_t, std::string> hw;
+  for (auto const& e : hwConfig->hwFtConfig("t")->hwFgConfigAll()) hw[e.key] = e.value->name();
+  EXPECT_EQ(hw, GetParam().hwGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HookChangesTheGroup,
+    ::testing::Values(
+        GroupChange{"IPv4 list cleared",
+                    [](FlowTracking::FlowGroup& g) {
+                      g.ipAccessListIs(FlowTracking::AccessList(4, "", Acl::aclTypeIpv4));
+                    },
+                    {{53, "g-VxlanIPv6"}, {1000, "IPv4"}}},
+        GroupChange{"sequence number changed",
+                    [](FlowTracking::FlowGroup& g) { g.seqnoIs(6); },
+                    {{60, "g-IPv4"}, {62, "g-VxlanIPv4"}, {63, "g-VxlanIPv6"}, {1000, "IPv4"}}},
+        GroupChange{"an encapsulation removed",
+                    [](FlowTracking::FlowGroup& g) { g.encapTypeDel(FlowTracking::encapVxlan); },
+                    {{50, "g-IPv4"}, {1000, "IPv4"}}}));
 
 // The software-export pass over every tracker tells no tracker that a hook removed meanwhile.
 TEST_F(HookEdit, SoftwareExportPassSkipsATrackerRemovedByTheHook) {
@@ -233,6 +366,30 @@ TEST_F(HookEdit, TrackerConfiguredAnewByTheHookOfItsRemovalWaitsWithoutItsOldMac
 
 void none(HookFixture&) {}
 void enable(HookFixture& f) { f.enable(); }
+void removeT(HookFixture& f) { f.remove("t"); }
+void resequence(HookFixture& f) {
+  f.enable();
+  f.t()->groupResequencingInProgressIs(true);
+}
+void endResequencing(HookFixture& f) { f.t()->groupResequencingInProgressIs(false); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, HookReadmission,
+    ::testing::Values(Case{"handleFlowTracker", "its hardware entry is deleted", none, removeT},
+                      Case{"handleSwExport", "it is told off", none, removeT},
+                      Case{"handleFlowTracker", "it is dropped for a lowered limit",
+                           [](HookFixture& f) { f.root->armedTracker.clear(); },
+                           [](HookFixture& f) {
+                             f.limitIs(1);
+                             f.root->handleShutdown(nullptr);  // the configuration again
+                           }}));
+
+INSTANTIATE_TEST_SUITE_P(Hooks, HookReplacesTheGroup,
+                         ::testing::Values(Case{"addConfigFlowGroupParams",
+                                                "its tracker's machine is built", none, enable},
+                                           Case{"addConfigFlowGroupParams",
+                                                "the groups are rebuilt after a resequencing",
+                                                resequence, endResequencing}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hooks, HookRemoval,
@@ -240,13 +397,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"handleFlowTracker", "its hardware entry is created", none, enable},
         Case{"initializeReservedGroups", "its new machine builds the reserved groups", none,
              enable},
-        Case{"addConfigFlowGroupParams", "its new machine builds a flow group", none, enable},
+        Case{"addConfigFlowGroupParams", "its new machine builds its first flow group", none,
+             enable},
+        Case{"addConfigFlowGroupParams", "its new machine builds a flow group",
+             [](HookFixture& f) { f.root->armedGroup = "g-"; }, enable},
         Case{"handleSwExport", "it is admitted", none, enable},
-        Case{"addConfigFlowGroupParams", "an encapsulation is added", enable,
+        Case{"addConfigFlowGroupParams", "an encapsulation is added",
+             [](HookFixture& f) {
+               f.g()->encapTypeDel(FlowTracking::encapVxlan);
+               f.enable();
+             },
              [](HookFixture& f) { f.g()->encapTypeIs(FlowTracking::encapVxlan); }},
         Case{"addConfigFlowGroupParams", "an access list is set",
              [](HookFixture& f) {
-               f.g()->encapTypeIs(FlowTracking::encapVxlan);
                f.g()->ipAccessListIs(FlowTracking::AccessList(1, "", Acl::aclTypeIpv4));
                f.enable();
              },
@@ -255,12 +418,35 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"addConfigFlowGroupParams", "a sequence number changes", enable,
              [](HookFixture& f) { f.g()->seqnoIs(6); }},
-        Case{"resetReservedGroup", "the groups are rebuilt after a resequencing",
+        Case{"resetReservedGroup", "a reserved group is removed", enable,
+             [](HookFixture& f) { f.t()->fgConfigDel("IPv4"); }},
+        Case{"resetReservedGroup", "a reserved group removed while the root did not listen returns",
              [](HookFixture& f) {
                f.enable();
-               f.t()->groupResequencingInProgressIs(true);
+               f.root->hasNotificationActiveIs(false);
+               f.t()->fgConfigDel("IPv4");
+               f.root->hasNotificationActiveIs(true);
+             },
+             [](HookFixture& f) { f.t()->fgConfigIs("IPv4"); }},
+        Case{"addConfigFlowGroupParams", "the groups are rebuilt after a resequencing",
+             [](HookFixture& f) {
+               resequence(f);
                f.t()->fgConfigDel("IPv4");
              },
-             [](HookFixture& f) { f.t()->groupResequencingInProgressIs(false); }}));
+             endResequencing},
+        Case{"resetReservedGroup", "the groups are rebuilt after a resequencing",
+             [](HookFixture& f) {
+               f.t()->fgConfigIs("IPv6")->seqnoIs(1001);
+               resequence(f);
+               f.t()->fgConfigDel("IPv4");
+               f.t()->fgConfigDel("IPv6");
+             },
+             endResequencing},
+        Case{"addConfigFlowGroupParams", "flow groups become supported",
+             [](HookFixture& f) {
+               f.groupsSupportedIs(false);
+               f.enable();
+             },
+             [](HookFixture& f) { f.groupsSupportedIs(true); }}));
 
 }  // namespace
