@@ -220,11 +220,11 @@ std::size_t Publisher::subscribers() const {
 bool Publisher::watched(AttrId attr) const { return mask_ && mask_->test(attr); }
 
 void Publisher::deliver(Change const& c) {
-  // Called with several subscribers, the union letting the change through and the remembered
-  // watcher not answering (publish() calls a lone subscriber or that watcher itself). When one
-  // subscriber watches the change nothing else can be reached, so no cursor is needed: whatever the
-  // handler does (unsubscribe, destroy the publisher, publish again), nothing here is touched after
-  // it.
+  // Called with several subscribers, when the union lets the change through and the remembered
+  // watcher is not the change's (publish() calls a lone subscriber, or that watcher, itself).
+  // When one subscriber alone watches the change nothing else can be reached, so no cursor is
+  // needed: whatever its handler does (unsubscribe, destroy the publisher, publish again),
+  // nothing here is touched after it.
   State& st = *state();
   Subscriber* first = nullptr;
   std::size_t watching = 0;
