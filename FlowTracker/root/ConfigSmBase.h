@@ -245,6 +245,9 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   }
   Pellix::Ptr<FtConfigSm> ftConfigSmIs(FtConfigSm::Inputs const& in);
   ZAMO_CHILDREN(std::string, FtConfigSm, ftConfigSm);
+  void prefetchRemovalEntries(std::uint64_t named) const;
+  void prefetchRemovalObjects(std::string const& name, std::uint64_t named,
+                              HwFlowTracking::FtConfig const* hwFt) const;
 
  public:
   FtId nextFtId() const { return nextFtId_; }

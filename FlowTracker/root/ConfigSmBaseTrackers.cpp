@@ -4,6 +4,7 @@
 
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/tracker/FtConfigSm.h"
+#include "platform/core/Prefetch.h"
 
 namespace FlowTracking {
 
@@ -19,8 +20,16 @@ std::vector<std::string> namesOf(Map const& m) {
 }  // namespace
 
 void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
+  // Among tens of thousands of trackers this one's entries are cold: the index slots of its name
+  // are asked for while the trace is written.
+  auto const named = ftConfigSm_.hashOf(name);
+  hwConfig_->hwFtConfigAll().prefetchSlot(named);
+  ftConfigSm_.prefetchSlot(named);
+  status()->ftStatusAll().prefetchSlot(named);
+  hwFtIds_.prefetchSlot(named);
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
   auto hwFt = hwConfig_->hwFtConfig(name);
+  Pellix::prefetchObject(hwFt.get());
   auto ftConfig = config_->flowTrackerConfig(name);
   // The hooks reached below (handleFlowTracker through the hardware configuration, the tracker
   // machine's, handleSwExport) may do anything, configure the tracker anew or remove it included.
@@ -33,7 +42,9 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
            hwConfig_->hwFtConfig(name) == hwFt;
   };
   if (!configEnabled() || !ftConfig) {
+    prefetchRemovalEntries(named);
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
+    prefetchRemovalObjects(name, named, hwFt.get());
     if (hwFt) deleteHwFtConfig(name);
     if (hwConfig_->hwFtConfig(name)) return;
     handleSwExport(name, false);
@@ -91,6 +102,42 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   }
   if (auto egress = ftNameToEgressIntfIdMap(name)) {
     for (auto const& id : egress->intf()) handleFlowTrackerEgressIntfConfig(id);
+  }
+}
+
+// A removal reaches the tracker's state piece by piece, each piece a wait for memory when it is
+// cold: the hardware tracker, the machine, the status, the id entries, the configuration entry
+// and the task, the index slot of each and the entries beside them in the walk order. Asked for
+// ahead, in rounds that each read only what the round before asked for, they arrive together
+// while the traces are written. The first round asks for the entries in the slots of the name.
+void ConfigSmBase::prefetchRemovalEntries(std::uint64_t named) const {
+  hwConfig_->hwFtConfigAll().prefetchEntry(named);
+  ftConfigSm_.prefetchEntry(named);
+  status()->ftStatusAll().prefetchEntry(named);
+  hwFtIds_.prefetchEntry(named);
+}
+
+void ConfigSmBase::prefetchRemovalObjects(std::string const& name, std::uint64_t named,
+                                          HwFlowTracking::FtConfig const* hwFt) const {
+  hwConfig_->hwFtConfigAll().prefetchRemoval(name, named);
+  hwFtIds_.prefetchRemoval(name, named);
+  if (auto const* e = status()->ftStatusAll().prefetchRemoval(name, named))
+    Pellix::prefetchObject(e->value.get());
+  FtConfigSm const* sm = nullptr;
+  if (auto const* e = ftConfigSm_.prefetchRemoval(name, named)) sm = e->value.get();
+  Pellix::prefetchObject(sm);
+  if (hwFt) {
+    FtId const id = hwFt->ftId();
+    ftIds_.prefetch(id);
+    auto const numbered = ftIdToNameMap_.hashOf(id);
+    ftIdToNameMap_.prefetchSlot(numbered);
+    ftIdToNameMap_.prefetchEntry(numbered);
+    if (auto const* e = ftIdToNameMap_.prefetchRemoval(id, numbered))
+      Pellix::prefetchObject(e->value.get());
+  }
+  if (sm) {
+    Pellix::prefetchObject(sm->ftConfig().get());
+    Pellix::prefetchObject(sm->evalExportersTask().get());
   }
 }
 

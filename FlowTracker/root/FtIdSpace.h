@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/FlowTracking/Types.h"
+#include "platform/core/Prefetch.h"
 #include "platform/entity/HashMap2018.h"
 
 namespace FlowTracking {
@@ -17,6 +18,15 @@ class FtIdSpace {
   void heldInc(FtId id);
   void heldDec(FtId id);
   void heldDelAll();
+  // Asks the memory for the words that a change of `id` reads and writes.
+  void prefetch(FtId id) const {
+    std::uint32_t const w = id.value() / 64;
+    if (w >= kWords) return;
+    Pellix::prefetch(&recorded_[w]);
+    Pellix::prefetch(&held_[w]);
+    Pellix::prefetch(&used_[w]);
+    Pellix::prefetch(&fullWords_[w / 64]);
+  }
   // The first free id at or after `from`, going on at 1 after the last one; null when none is.
   FtId firstFreeFrom(FtId from) const;
 

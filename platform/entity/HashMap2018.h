@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "platform/core/Fatal.h"
+#include "platform/core/Prefetch.h"
 #include "platform/entity/Hash.h"
 
 namespace Zamo {
@@ -82,6 +83,39 @@ class HashMap2018 {
   }
   // The place of the last entry added so far.
   std::uint64_t lastPlace() const { return seq_; }
+
+  // Prefetching, for work that is about to reach cold entries of several collections: it asks
+  // the memory for them first, so that the waits overlap instead of following one another. Each
+  // step reads only what the step before it asked for, and none changes anything. `hashed` is
+  // hashOf(k), the same for every collection of one key and hash type.
+  static std::uint64_t hashOf(K const& k) { return mix(H()(k)); }
+  // The index slot where a lookup of the key starts.
+  void prefetchSlot(std::uint64_t hashed) const {
+    if (size_) Pellix::prefetch(&slots_[home(hashed)]);
+  }
+  // The entry that the key's tag points at in its probe run, which is the key's but for a rare
+  // other key of the same tag.
+  void prefetchEntry(std::uint64_t hashed) const {
+    if (!size_) return;
+    for (std::size_t i = home(hashed);; i = (i + 1) & mask_) {
+      Slot const& s = slots_[i];
+      if (!s.used()) return;
+      if (s.mayHold(hashed)) {
+        Pellix::prefetch(s.node());
+        return;
+      }
+    }
+  }
+  // The key's entry, or null; asks for the entries beside it in the walk order, which its
+  // removal rewrites.
+  MapEntry<K, V> const* prefetchRemoval(K const& k, std::uint64_t hashed) const {
+    Slot const* s = slotOf(k, hashed);
+    if (!s) return nullptr;
+    Node const* n = s->node();
+    if (n->prev) Pellix::prefetch(n->prev);
+    if (n->next) Pellix::prefetch(n->next);
+    return &n->entry;
+  }
 
   // The value stored under `k`, or null.
   template <class VV = V, class = std::enable_if_t<!std::is_void_v<VV>>>

@@ -443,6 +443,13 @@ TEST(Collection, RandomChangesMatchAModel) {
         if (v) {
           EXPECT_EQ(*v, it->second);
         }
+        // The prefetching steps read what a lookup reads, also in an empty index, and the last
+        // one finds what find() finds.
+        auto const hashed = m.hashOf(k);
+        m.prefetchSlot(hashed);
+        m.prefetchEntry(hashed);
+        auto const* e = m.prefetchRemoval(k, hashed);
+        ASSERT_EQ(e ? &e->value : nullptr, v) << step;
       }
     }
     ASSERT_EQ(m.size(), model.size());
