@@ -5,6 +5,7 @@
 
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/root/LogMessages.h"
+#include "platform/core/Prefetch.h"
 #include "platform/entity/Errors.h"
 #include "platform/net/EthIntfId.h"
 #include "platform/net/PortChannelIntfId.h"
@@ -45,6 +46,16 @@ template <class Tag>
 typename Tag::Member const* memberOf(typename Tag::Class const& owner, Pakto::IntfId const& id) {
   auto const* p = Tag::storage(owner).find(id);
   return p ? p->get() : nullptr;
+}
+
+// Applies `f` to the four collections that a decision looks the interface up in: the bindings
+// and the hardware entries of both directions.
+template <class F>
+void eachLookup(IntfStatusSm const& sm, F const& f) {
+  f(Ingress::Binding::storage(*sm.config()));
+  f(Egress::Binding::storage(*sm.config()));
+  f(Ingress::Entry::storage(*sm.hwConfig()));
+  f(Egress::Entry::storage(*sm.hwConfig()));
 }
 
 template <class D>
@@ -128,10 +139,20 @@ void IntfStatusSm::hasNotificationActiveIs(bool on) {
 }
 
 void IntfStatusSm::handleIntfStatusChange() {
+  // Among tens of thousands of interfaces this one's bindings and hardware entries are cold, and
+  // the decisions reach each through its index slot and then its entry. Asked for ahead, a step
+  // at a time while the trace is written and the status read, the four arrive together.
+  auto const hashed = Ingress::Entry::Type::hashOf(in_.intfId);
+  eachLookup(*this, [&](auto const& c) { c.prefetchSlot(hashed); });
   FT_TRACE(4, "IntfStatusSm::handleIntfStatusChange %s", in_.intfId);
   ZAMO_ASSERT(in_.status, "intfStatus() not initialized");
+  eachLookup(*this, [&](auto const& c) { c.prefetchEntry(hashed); });
   bool const linkUp = isIntfRunning();
   bool const fwdModelValid = unsigned(in_.status->forwardingModel()) > 6;
+  eachLookup(*this, [&](auto const& c) {
+    if (auto const* e = c.prefetchRemoval(in_.intfId, hashed))
+      Pellix::prefetchObject(e->value.get());
+  });
   handleIntfStatusChangeForIngress(linkUp, fwdModelValid);
   handleIntfStatusChangeForEgress(linkUp, fwdModelValid);
 }
