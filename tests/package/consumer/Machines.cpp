@@ -89,7 +89,7 @@ void machines() {
       Zamo::make<Ip::Status>("ip"), Zamo::make<Ip6::Status>("ip6"),
       Zamo::make<Ip::AllVrfStatusLocal>("vrf"), allIntf, scheduler, flowTrackingSampled);
   input->handleInitializedBase();
-  scheduler->drain(100000);
+  expect(scheduler->drain(100000), "the scheduler did not settle");
   auto root = input->configSm();
   expect(root && input->configAll().contains("cli"), "the input machine selected no root");
   if (!root) return;
@@ -98,14 +98,14 @@ void machines() {
   root->ftLogDisabledIs(true);
   root->namquestSm()->hasNotificationActiveIs(false);
   root->handleStartup();
-  scheduler->drain(100000);
+  expect(scheduler->drain(100000), "the scheduler did not settle");
   expect(agents->entityPtr("base") != nullptr, "the agent is not in the active-agent directory");
 
   // The resolver's answer for the collector, as the resolution service writes it.
   auto record = root->namquestRecord()->recordIs("c1");
   record->ipAddressIs(Pakto::IpAddr("192.0.2.1"));
   record->validIs(true);
-  scheduler->drain(100000);
+  expect(scheduler->drain(100000), "the scheduler did not settle");
 
   auto hwFt = hwConfig->hwFtConfig("ft1");
   expect(hwFt != nullptr, "no hardware tracker");

@@ -24,11 +24,11 @@ using Consumer::expect;
 void pump(Pellix::Ptr<Vumo::EventLoop> const& loop) {
   auto scheduler = Vumo::TaskSchedulerRoot::findOrCreateScheduler();
   for (int i = 0; i < 3; ++i) {
-    scheduler->drain(100000);
+    expect(scheduler->drain(100000), "the scheduler did not settle");
     loop->stop();
     loop->runOnce();
   }
-  scheduler->drain(100000);
+  expect(scheduler->drain(100000), "the scheduler did not settle");
 }
 
 // A whole mirror of traits T: its container and transport classes, a change carried across by
