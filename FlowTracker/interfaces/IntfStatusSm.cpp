@@ -58,6 +58,15 @@ void eachLookup(IntfStatusSm const& sm, F const& f) {
   f(Egress::Entry::storage(*sm.hwConfig()));
 }
 
+// The last step ahead of one direction's decision: its binding, and its hardware entry with the
+// entries beside it in walk order, which removing the entry rewrites.
+template <class D>
+void prefetchObjects(IntfStatusSm const& sm, std::uint64_t hashed) {
+  Pellix::prefetchObject(memberOf<typename D::Binding>(*sm.config(), sm.intfId()));
+  if (auto const* e = D::Entry::storage(*sm.hwConfig()).prefetchRemoval(sm.intfId(), hashed))
+    Pellix::prefetchObject(e->value.get());
+}
+
 template <class D>
 void decide(IntfStatusSm& sm, bool linkUp, bool fwdModelValid) {
   auto const& id = sm.intfId();
@@ -149,10 +158,8 @@ void IntfStatusSm::handleIntfStatusChange() {
   eachLookup(*this, [&](auto const& c) { c.prefetchEntry(hashed); });
   bool const linkUp = isIntfRunning();
   bool const fwdModelValid = unsigned(in_.status->forwardingModel()) > 6;
-  eachLookup(*this, [&](auto const& c) {
-    if (auto const* e = c.prefetchRemoval(in_.intfId, hashed))
-      Pellix::prefetchObject(e->value.get());
-  });
+  prefetchObjects<Ingress>(*this, hashed);
+  prefetchObjects<Egress>(*this, hashed);
   handleIntfStatusChangeForIngress(linkUp, fwdModelValid);
   handleIntfStatusChangeForEgress(linkUp, fwdModelValid);
 }

@@ -20,8 +20,7 @@ class FtIdSpace {
   void heldDelAll();
   // Asks the memory for the words that a change of `id` reads and writes.
   void prefetch(FtId id) const {
-    std::uint32_t const w = id.value() / 64;
-    if (w >= kWords) return;
+    std::uint32_t const w = id.value() / 64;  // an id is at most maxFtId: within the words
     Pellix::prefetch(&recorded_[w]);
     Pellix::prefetch(&held_[w]);
     Pellix::prefetch(&used_[w]);
