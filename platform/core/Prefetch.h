@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 
 namespace Pellix {
 
@@ -16,8 +16,11 @@ namespace Pellix {
 template <class T>
 [[gnu::always_inline]] inline void prefetchObject(T const* p) {
   if (!p) return;
-  auto const* bytes = reinterpret_cast<char const*>(p);
-  for (std::size_t at = 0; at < sizeof(T); at += 64) prefetch(bytes + at);
+  // An object need not start at a line: the last line is that of its last byte.
+  auto const start = reinterpret_cast<std::uintptr_t>(p);
+  std::uintptr_t const last = (start + sizeof(T) - 1) & ~std::uintptr_t(63);
+  for (std::uintptr_t at = start & ~std::uintptr_t(63); at <= last; at += 64)
+    prefetch(reinterpret_cast<void const*>(at));
 }
 
 }  // namespace Pellix
