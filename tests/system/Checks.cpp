@@ -44,9 +44,12 @@ bool vrfUsable(Model const& m, Exporter const& e) {
   return v != m.vrfs.end() && v->second && m.nonDefaultVrfSupported;
 }
 
-// The ordinary hardware groups that a tracker's configuration asks for: number -> name.
-std::map<std::uint32_t, std::string> validPairs(Tracker const& t) {
-  std::map<std::uint32_t, std::string> out;
+// The ordinary hardware groups that a tracker's configuration asks for: per number, the names
+// of the hardware groups that its flow groups would give it. Two flow groups with one sequence
+// number claim the same numbers; the hardware group bears one of their names.
+using Claims = std::map<std::uint32_t, std::set<std::string>>;
+Claims claims(Tracker const& t) {
+  Claims out;
   struct Row {
     bool v6;
     int encap;
@@ -62,11 +65,14 @@ std::map<std::uint32_t, std::string> validPairs(Tracker const& t) {
     for (auto const& r : rows) {
       if ((r.v6 ? g.acl6 : g.acl4).empty() || !g.encaps.count(r.encap)) continue;
       std::uint32_t const q = g.seqno * 10u + r.offset;
-      if (q != 0) out[q] = name + r.suffix;
+      if (q != 0) out[q].insert(name + r.suffix);
     }
   }
   return out;
 }
+
+// The flow group whose hardware group bears `hwName`.
+std::string groupOf(std::string const& hwName) { return hwName.substr(0, hwName.rfind('-')); }
 
 std::uint32_t reasonBits(FlowTracking::ExporterStatus const& s, Pakto::AddressFamily f) {
   auto const* r = s.inactiveReasonAll().find(f);
@@ -136,32 +142,49 @@ class Checker {
   void trackers() {
     auto const& hw = sw_.hwConfig->hwFtConfigAll();
     auto const& root = sw_.root();
-    if (hw.size() > m_.limits.trackers) fail("{} hardware trackers above the limit", hw.size());
+    if (sw_.globalPasses > h_.boundPass) h_.trackerBound = 0;
+    auto const bound = std::max(m_.maxTrackers, h_.trackerBound);
+    if (hw.size() > bound)
+      fail("{} hardware trackers above the limit {} (now {})", hw.size(), bound, m_.maxTrackers);
     std::set<std::uint32_t> ids;
     for (auto const& e : hw) {
       auto const id = e.value->ftId().value();
-      if (id == 0 || !ids.insert(id).second) fail("tracker {}: id {} zero or repeated", e.key, id);
+      if (id == 0 || id > 65535 || !ids.insert(id).second)
+        fail("tracker {}: id {} out of range or repeated", e.key, id);
       if (!m_.enabled || !findTracker(e.key)) fail("tracker {} in hardware unconfigured", e.key);
       if (root && !root->ftConfigSm(e.key)) fail("tracker {} in hardware without machine", e.key);
       if (root && root->ftIdToName(FlowTracking::FtId(id)) != e.key)
         fail("tracker {}: id {} maps to '{}'", e.key, id, root->ftIdToName(FlowTracking::FtId(id)));
-      auto const* seen = h_.hwTracker.count(e.key) ? h_.hwTracker[e.key] : nullptr;
-      if (seen != e.value.get()) {
-        h_.hwTracker[e.key] = e.value.get();
-        h_.distinct[e.key] = distinctSeqnos(*findTracker(e.key)) && !h_.hookedGroups.count(e.key);
-      }
+      auto s = sw_.status->ftStatus(e.key);
+      if (!s || !s->active()) fail("tracker {} in hardware not shown active", e.key);
     }
     if (root) {
       for (auto const& e : root->ftConfigSmAll())
         if (!hw.contains(e.key)) fail("tracker machine {} without hardware tracker", e.key);
+      // Every id recorded is held by the hardware tracker of its name.
+      for (auto const& e : root->ftIdToNameMapAll()) {
+        auto const name = e.value->ftName();
+        auto t = sw_.hwConfig->hwFtConfig(name);
+        if (!t || t->ftId() != e.key)
+          fail("id {} recorded for {}, which holds {}", e.key.value(), name,
+               t ? std::to_string(t->ftId().value()) : "no hardware tracker");
+      }
     }
-    if (!m_.enabled) return;
     auto const& st = sw_.status->ftStatusAll();
+    for (auto const& e : st)
+      if (!findTracker(e.key)) fail("status of unconfigured tracker {}", e.key);
+    if (!m_.enabled) {
+      // A disabled configuration keeps only the statuses of trackers that were waiting.
+      for (auto const& e : st)
+        if (e.value->active() || e.value->inactiveReason() != FlowTracking::flowTrackerLimitReached)
+          fail("tracker {}: status {} {} while disabled", e.key, e.value->active(),
+               int(e.value->inactiveReason()));
+      return;
+    }
     for (auto const& [name, t] : m_.trackers) {
       bool const admitted = hw.contains(name);
-      if (!admitted && hw.size() < m_.limits.trackers)
-        fail("tracker {} waits while {} of {} trackers are used", name, hw.size(),
-             m_.limits.trackers);
+      if (!admitted && hw.size() < m_.maxTrackers)
+        fail("tracker {} waits while {} of {} trackers are used", name, hw.size(), m_.maxTrackers);
       auto s = sw_.status->ftStatus(name);
       if (!s) {
         fail("tracker {} has no status", name);
@@ -174,8 +197,6 @@ class Checker {
       if (!admitted && s->inactiveReason() != FlowTracking::flowTrackerLimitReached)
         fail("tracker {}: waiting with reason {}", name, int(s->inactiveReason()));
     }
-    for (auto const& e : st)
-      if (!findTracker(e.key)) fail("status of unconfigured tracker {}", e.key);
   }
 
   void exporters(std::string const& ftName, HwFlowTracking::FtConfig const& hw, Tracker const& t) {
@@ -297,18 +318,24 @@ class Checker {
       for (auto const& [q, n] : reserved) emptied(q, false);
       return;
     }
-    if (t.resequencing || !h_.distinct[ftName]) return;
-    auto const want = validPairs(t);
-    if (ordinary != want) {
+    if (t.resequencing) return;
+    auto const want = claims(t);
+    bool same = ordinary.size() == want.size();
+    for (auto const& [q, n] : ordinary) {
+      auto it = want.find(q);
+      same = same && it != want.end() && it->second.count(n);
+    }
+    if (!same) {
       std::string have, expected;
       for (auto const& [q, n] : ordinary) have += fmt::format(" {}:{}", q, n);
-      for (auto const& [q, n] : want) expected += fmt::format(" {}:{}", q, n);
+      for (auto const& [q, n] : want) expected += fmt::format(" {}:{}", q, join(n));
       fail("tracker {}: hardware groups [{} ] expected [{} ]", ftName, have, expected);
       return;
     }
-    // Each hardware group carries its flow group's mirroring, or none while unsupported.
+    // Each hardware group of one flow group carries its mirroring, or none while unsupported.
     for (auto const& [q, n] : ordinary) {
-      auto const& g = t.groups.at(n.substr(0, n.rfind('-')));
+      if (want.at(q).size() != 1) continue;
+      auto const& g = t.groups.at(groupOf(n));
       auto const& have = hw.hwFgConfig(q)->mirrorConfig();
       if (!(have == wantedMirror(m_, g)))
         fail("tracker {}: group {} under {} mirrors {} expected {}", ftName, n, q, describe(have),
@@ -481,13 +508,6 @@ class Checker {
 
 }  // namespace
 
-bool distinctSeqnos(Tracker const& t) {
-  std::set<std::uint32_t> seen;
-  for (auto const& [name, g] : t.groups)
-    if (!ConfigSmBase::isReservedGroup(name) && !seen.insert(g.seqno).second) return false;
-  return true;
-}
-
 std::vector<std::string> check(Switch const& sw, Model const& m, History& h,
                                std::vector<std::string> const& logLines) {
   return Checker(sw, m, h).run(logLines);
@@ -497,8 +517,9 @@ namespace {
 
 // The hardware configuration and status as text, in key order, without what depends on history.
 // A tracker's groups are left out while they are resequenced (a machine built meanwhile waits
-// for the end of it, one built before keeps what it had) and once two of them met under one
-// sequence number (which of them holds the hardware group depends on the order of events).
+// for the end of it, one built before keeps what it had). A hardware group that two flow groups
+// claim shows only its number and encapsulation: which of them holds it, and so its name, access
+// list, mirroring and exporters, depends on the order of events.
 std::string dump(HwFlowTracking::Config const& hw, FlowTracking::Status const& status,
                  Model const& m, History const& h) {
   std::ostringstream out;
@@ -508,9 +529,8 @@ std::string dump(HwFlowTracking::Config const& hw, FlowTracking::Status const& s
     out << "tracker " << name << " timeout " << ft.inactiveTimeout().value() << " congestion "
         << (ft.congestionConfig() ? describe(*ft.congestionConfig()) : "none") << "\n";
     auto t = m.trackers.find(name);
-    auto d = h.distinct.find(name);
-    bool const comparable = t != m.trackers.end() && !t->second.resequencing &&
-                            distinctSeqnos(t->second) && d != h.distinct.end() && d->second;
+    bool const comparable = t != m.trackers.end() && !t->second.resequencing;
+    Claims const claimed = comparable ? claims(t->second) : Claims();
     for (auto const& g : ft.hwFgConfigAll()) {
       if (!comparable) continue;
       // A reserved group's hardware group may outlive it; only a configured one is compared, with
@@ -520,6 +540,12 @@ std::string dump(HwFlowTracking::Config const& hw, FlowTracking::Status const& s
         if (m.flowGroupsSupported && r != t->second.groups.end() && r->second.seqno == g.key)
           out << "  reserved " << g.key << " " << g.value->name() << " mirror "
               << describe(g.value->mirrorConfig()) << "\n";
+        continue;
+      }
+      auto c = claimed.find(g.key);
+      if (c != claimed.end() && c->second.size() > 1) {
+        out << "  group " << g.key << " shared by " << join(c->second) << " encap "
+            << g.value->encapFlags().value() << "\n";
         continue;
       }
       out << "  group " << g.key << " " << g.value->name() << " encap "

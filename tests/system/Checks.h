@@ -3,6 +3,7 @@
 // What must hold after every step of the simulation once the tasks have drained, and the
 // history-free picture of a switch that a fresh start on the same inputs must reproduce.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -17,15 +18,16 @@ namespace FlowTrackingSim {
 
 // What the checks remember from one step to the next.
 struct History {
-  // Per tracker: the hardware tracker last seen, and whether its flow groups' sequence numbers
-  // have stayed distinct since that tracker (or the last rebuild of its groups) began.
-  std::map<std::string, HwFlowTracking::FtConfig const*> hwTracker;
-  std::map<std::string, bool> distinct;
-  // The trackers whose flow groups a hook changed during the step: a sync that the hook
-  // interrupted wrote older groups meanwhile, so their groups may have met under one number.
-  std::set<std::string> hookedGroups;
   // Per interface and direction, whether the last tracker message said active.
   std::map<std::string, bool> activeLogged;
+  // A lowered tracker limit removes hardware trackers only in the next global pass: until one
+  // begins after global pass `boundPass`, as many as `trackerBound` may stay.
+  std::uint32_t trackerBound = 0;
+  std::uint64_t boundPass = 0;
+  void limitLowered(std::uint32_t from, std::uint64_t passes) {
+    trackerBound = std::max(trackerBound, from);
+    boundPass = passes;
+  }
   // Host names whose collectors may keep an address from before (a failure, a change of
   // family): left out of the comparison with a fresh start.
   std::set<std::string> stickyHosts;
@@ -35,9 +37,6 @@ struct History {
            std::pair<Pellix::Ptr<HwFlowTracking::ExporterConfig const>, std::uint32_t>>
       templates;
 };
-
-// Whether the sequence numbers of a tracker's ordinary groups are pairwise distinct.
-bool distinctSeqnos(Tracker const& t);
 
 // Every violated invariant, one line each; empty when all hold. `logLines` are the messages
 // written during the step.

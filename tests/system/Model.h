@@ -107,9 +107,20 @@ struct Limits {
   bool roomy() const { return trackers >= 8 && exporters >= 8 && collectors >= 8; }
 };
 
+// Global settings of the configuration that reach the agent's hooks and nothing else.
+struct Globals {
+  std::set<int> encaps;   // FlowTracking::EncapType values
+  std::set<int> filters;  // FlowTracking::FilterType values
+  bool offload4 = false;
+  bool offload6 = false;
+  std::uint32_t minSamples = 0;
+  bool operator==(Globals const&) const = default;
+};
+
 struct Model {
   bool enabled = false;
   std::uint32_t sampleRate = 1048576;
+  Globals globals;
   std::map<std::string, Tracker> trackers;
   std::map<std::string, Binding> ingress;  // interface name -> binding
   std::map<std::string, Binding> egress;
@@ -120,7 +131,10 @@ struct Model {
   bool flowGroupsSupported = true;
   bool nonDefaultVrfSupported = false;
   bool mirroringSupported = false;
+  bool trackingSupported = true;
   Limits limits;
+  // The hardware's tracker limit now: `limits.trackers`, or lower for a while.
+  std::uint32_t maxTrackers = 2;
 };
 
 }  // namespace FlowTrackingSim

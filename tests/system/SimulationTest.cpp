@@ -1,6 +1,7 @@
 // The seeded simulation: random operator and switch events against one simulated switch, with
 // every invariant checked after each step. FT_SIM_SEED replays one seed exactly; FT_SIM_STEPS
-// sets the steps of each run.
+// sets the steps of each run; FT_SIM_RUNS runs many seeds; FT_SIM_HOOKS narrows the editing
+// hooks.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <random>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/entity/PtrInterface.h"
@@ -51,6 +56,7 @@ class Events {
     int const w = pick(100);
     if (w < 3) return toggle(m.enabled, "enabled");
     if (w < 4) {
+      if (coin()) return globals(m.globals);
       m.sampleRate = std::uint32_t(1000 * (1 + pick(4)));
       return "sampleRate " + std::to_string(m.sampleRate);
     }
@@ -61,8 +67,8 @@ class Events {
       return "inactiveTimeout " + std::to_string(t.inactiveTimeout);
     }
     if (w < 12) return congestion(m);
-    if (w < 29) return group(m, h);
-    if (w < 33) return commit(m, h);
+    if (w < 29) return group(m);
+    if (w < 33) return commit(m);
     if (w < 46) return exporter(m);
     if (w < 53) return link(m);
     if (w < 56) return lagMember(m);
@@ -73,11 +79,10 @@ class Events {
     }
     if (w < 72) return answer(m, h);
     if (w < 75) {
-      int const c = pick(3);
+      int const c = pick(4);
+      if (c == 3) return toggle(m.trackingSupported, "flowTrackingSupported");
       if (c == 0) {
         m.flowGroupsSupported = !m.flowGroupsSupported;
-        if (m.flowGroupsSupported)
-          for (auto& [n, t] : m.trackers) h.distinct[n] = distinctSeqnos(t);
         return std::string("flowGroupConfigSupported ") + (m.flowGroupsSupported ? "1" : "0");
       }
       if (c == 1) return toggle(m.nonDefaultVrfSupported, "nonDefaultVrfSupported");
@@ -100,14 +105,13 @@ class Events {
   // tracker, perhaps with a flow group already, else a change of trackers, exporters,
   // congestion settings, bindings or the enabled flag. Flow groups of trackers that an earlier
   // run left are not touched, so that their hardware groups stay comparable.
-  std::string early(Model& m, History& h) {
+  std::string early(Model& m) {
     std::vector<std::string> absent;
     for (auto const& n : trackerNames)
       if (!m.trackers.count(n)) absent.push_back(n);
     if (!absent.empty() && pick(3) != 0) {
       auto const& n = any(absent);
       Tracker& t = m.trackers[n];
-      h.distinct[n] = true;
       if (coin()) return "add tracker " + n;
       Group g;
       g.seqno = std::uint32_t(pick(12));
@@ -133,22 +137,23 @@ class Events {
   }
 
   // What a hook of the agent does to the configuration, seldom: it removes or re-adds the
-  // tracker it is called for, or changes another tracker, a flow group, an exporter or
-  // congestion settings, mostly of that tracker. A re-added tracker is removed from `config`
-  // here and comes back as a new entry when the switch syncs from the model. Empty: nothing.
-  std::string hookEdit(Model& m, History& h, std::string const& tracker,
-                       FlowTracking::Config& config) {
+  // tracker it is called for, or changes another tracker, a flow group, an exporter, congestion
+  // settings or a binding, mostly of that tracker, adds a tracker, lowers the tracker limit, or
+  // disables or enables the configuration. A hook of no tracker works on one picked at random. A
+  // re-added tracker is removed from `config` here and comes back as a new entry when the switch
+  // syncs from the model. Empty: nothing.
+  std::string hookEdit(Model& m, std::string const& hooked, FlowTracking::Config& config) {
     if (pick(hookOdds) != 0) return {};
+    std::string const tracker = hooked.empty() ? any(trackerNames) : hooked;
     bool const handled = m.trackers.count(tracker) != 0;
     prefer_ = handled ? tracker : std::string();
     std::string what;
-    switch (pick(handled ? 6 : 4)) {
+    switch (pick(handled ? 9 : 7)) {
       case 0:
         what = trackerMembership(m);
         break;
       case 1:
-        what = group(m, h);
-        h.hookedGroups.insert(chosen_);
+        what = group(m);
         break;
       case 2:
         what = exporter(m);
@@ -157,6 +162,20 @@ class Events {
         what = congestion(m);
         break;
       case 4:
+        what = binding(m);
+        break;
+      case 5:
+        what = toggle(m.enabled, "enabled");
+        break;
+      case 6: {
+        // Roomy limits stay above the number of trackers, so that a fresh start admits the same.
+        std::uint32_t const floor = m.limits.roomy() ? std::uint32_t(trackerNames.size()) : 0;
+        if (m.maxTrackers > floor)
+          m.maxTrackers = floor + std::uint32_t(pick(int(m.maxTrackers - floor)));
+        what = "maxFlowTrackers " + std::to_string(m.maxTrackers);
+        break;
+      }
+      case 7:
         m.trackers.erase(tracker);
         what = "del tracker " + tracker;
         break;
@@ -173,7 +192,7 @@ class Events {
         break;
     }
     prefer_.clear();
-    return what;
+    return hooked.empty() ? "(" + tracker + ") " + what : what;
   }
 
   std::uint64_t raw() { return rng_(); }
@@ -190,6 +209,27 @@ class Events {
     return what + (b ? " 1" : " 0");
   }
 
+  // A global setting that only the agent's hooks see.
+  std::string globals(Globals& g) {
+    switch (pick(4)) {
+      case 0: {
+        int const e = pick(5);
+        if (!g.encaps.erase(e)) g.encaps.insert(e);
+        return "global encap " + std::to_string(e);
+      }
+      case 1: {
+        int const f = pick(3);
+        if (!g.filters.erase(f)) g.filters.insert(f);
+        return "global filter " + std::to_string(f);
+      }
+      case 2:
+        return toggle(coin() ? g.offload4 : g.offload6, "hwOffload");
+      default:
+        g.minSamples = std::uint32_t(pick(3));
+        return "minSamplesBeforeHwOffload " + std::to_string(g.minSamples);
+    }
+  }
+
   std::string trackerMembership(Model& m) {
     auto const& n = any(trackerNames);
     if (m.trackers.count(n)) {
@@ -203,11 +243,10 @@ class Events {
   Tracker* someTracker(Model& m, std::string& name) {
     if (m.trackers.empty()) return nullptr;
     name = !prefer_.empty() && pick(4) != 0 ? prefer_ : any(m.trackers).first;
-    chosen_ = name;
     return &m.trackers[name];
   }
 
-  std::string group(Model& m, History& h) {
+  std::string group(Model& m) {
     std::string tn;
     Tracker* t = someTracker(m, tn);
     if (!t) return trackerMembership(m);
@@ -216,12 +255,13 @@ class Events {
     // A reserved group takes its number when its machine is built and refuses a later one, so
     // it joins as a session adds it: while the groups are resequenced.
     if (it == t->groups.end() && ConfigSmBase::isReservedGroup(gn) && !t->resequencing)
-      return commit(m, h);
+      return commit(m);
     std::string const where = tn + "/" + gn;
     if (it == t->groups.end()) {
       Group g;
       // Reserved groups keep numbers of their own, apart from the ordinary groups' hardware
-      // numbers, so that no two groups ever meet under one number.
+      // numbers, so that a reserved group never meets an ordinary one under one number; ordinary
+      // groups often do.
       auto const r = std::find(reservedNames.begin(), reservedNames.end(), gn);
       g.seqno = r != reservedNames.end() ? 1000u + std::uint32_t(r - reservedNames.begin())
                                          : std::uint32_t(pick(12));
@@ -232,18 +272,15 @@ class Events {
       if (pick(4) == 0) g.mirror = anyMirror();
       g.committed = coin();
       t->groups[gn] = g;
-      afterGroupChange(*t, h, tn);
       return "add group " + where + " seqno " + std::to_string(g.seqno);
     }
     Group& g = it->second;
     switch (pick(9)) {
       case 0:
         t->groups.erase(it);
-        afterGroupChange(*t, h, tn);
         return "del group " + where;
       case 1:
         if (!ConfigSmBase::isReservedGroup(gn)) g.seqno = std::uint32_t(pick(12));
-        afterGroupChange(*t, h, tn);
         return "seqno " + where + " " + std::to_string(g.seqno);
       case 2:
         g.acl4 = coin() ? std::string() : any(aclNames);
@@ -280,18 +317,12 @@ class Events {
     return r;
   }
 
-  static void afterGroupChange(Tracker const& t, History& h, std::string const& tn) {
-    if (!t.resequencing) h.distinct[tn] = h.distinct[tn] && distinctSeqnos(t);
-  }
-
-  std::string commit(Model& m, History& h) {
+  std::string commit(Model& m) {
     std::string tn;
     Tracker* t = someTracker(m, tn);
     if (!t) return trackerMembership(m);
     if (pick(3) == 0) {
       t->resequencing = !t->resequencing;
-      // The end of a resequencing rebuilds the groups from the configuration.
-      if (!t->resequencing) h.distinct[tn] = distinctSeqnos(*t);
       return std::string("resequencing ") + tn + (t->resequencing ? " 1" : " 0");
     }
     return toggle(t->groupsCommitted, "groupsCommitted " + tn);
@@ -477,7 +508,7 @@ class Events {
       dir.erase(n);
       return "unbind " + n;
     }
-    dir[n] = Binding{any(trackerNames), 1 + pick(2)};
+    dir[n] = Binding{!prefer_.empty() && pick(4) != 0 ? prefer_ : any(trackerNames), 1 + pick(2)};
     return "bind " + n + " " + dir[n].tracker;
   }
 
@@ -508,8 +539,19 @@ class Events {
   // One hook call in this many edits the configuration.
   static constexpr int hookOdds = 40;
   std::string prefer_;  // the tracker a hook was called for, while it edits
-  std::string chosen_;  // the tracker the last change was made to
 };
+
+// Whether a hook may edit: FT_SIM_HOOKS, when set, names the operations and sides that may
+// ("configEnabled/0 before,handleFlowTracker/1"), to narrow a failure down.
+bool editsIn(std::string const& hook) {
+  static std::string const only = [] {
+    char const* v = std::getenv("FT_SIM_HOOKS");
+    return v ? "," + std::string(v) + "," : std::string();
+  }();
+  if (only.empty()) return true;
+  return only.find("," + hook + ",") != std::string::npos ||
+         only.find("," + hook.substr(0, hook.find(' ')) + ",") != std::string::npos;
+}
 
 struct RunPlan {
   std::uint64_t seed;
@@ -517,8 +559,20 @@ struct RunPlan {
   Limits limits;
 };
 
-// One seeded run; reports the first failing step with the seed and the steps before it.
-void simulate(RunPlan const& plan) {
+// What runs add up to.
+struct Figures {
+  std::uint64_t runs = 0;
+  std::uint64_t failed = 0;
+  std::uint64_t steps = 0;
+  std::uint64_t hookCalls = 0;
+  std::uint64_t edits = 0;
+  std::uint64_t comparisons = 0;
+  std::vector<std::uint64_t> failedSeeds;
+};
+
+// One seeded run; reports the first failing step with the seed and the steps before it, and adds
+// its figures to `fig`.
+void simulate(RunPlan const& plan, Figures& fig) {
   ASSERT_EQ(synchronousMirror, 0);
   FlowTrackingTest::LogRecorder log;
   std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
@@ -526,6 +580,7 @@ void simulate(RunPlan const& plan) {
     Events ev(plan.seed);
     Model m;
     m.limits = plan.limits;
+    m.maxTrackers = plan.limits.trackers;
     History h;
     std::deque<std::string> recent;
     // The agent's hooks edit the configuration now and then, also from inside the edits they
@@ -534,11 +589,13 @@ void simulate(RunPlan const& plan) {
     std::uint64_t edits = 0;
     std::uint64_t hookCalls = 0;
     Switch sw(m.limits, true);
-    sw.onHook = [&](char const* hook, std::string const& tracker) {
+    sw.onHook = [&](std::string const& hook, std::string const& tracker) {
       ++hookCalls;
-      if (depth >= 2) return;
-      std::string const what = ev.hookEdit(m, h, tracker, *sw.config);
+      if (depth >= 2 || !editsIn(hook)) return;
+      std::uint32_t const limit = m.maxTrackers;
+      std::string const what = ev.hookEdit(m, tracker, *sw.config);
       if (what.empty()) return;
+      if (m.maxTrackers < limit) h.limitLowered(limit, sw.globalPasses);
       ++edits;
       recent.push_back(std::string(2 * (depth + 1), ' ') + hook + " " + tracker + ": " + what);
       if (recent.size() > 60) recent.pop_front();
@@ -549,10 +606,28 @@ void simulate(RunPlan const& plan) {
     sw.sync(m);
     sw.start(m);
     bool const compare = m.limits.roomy();
+    ++fig.runs;
+    std::uint64_t comparisons = 0;
+    // The figures of the run, also when it stops at a failure.
+    struct Tally {
+      Figures& fig;
+      std::uint64_t const& hookCalls;
+      std::uint64_t const& edits;
+      std::uint64_t const& comparisons;
+      std::uint64_t ran = 0;
+      ~Tally() {
+        fig.steps += ran;
+        fig.hookCalls += hookCalls;
+        fig.edits += edits;
+        fig.comparisons += comparisons;
+      }
+    } tally{fig, hookCalls, edits, comparisons};
 
     auto report = [&](std::uint64_t step, std::string const& what) {
       std::string trail;
       for (auto const& s : recent) trail += "  " + s + "\n";
+      ++fig.failed;
+      fig.failedSeeds.push_back(plan.seed);
       ADD_FAILURE() << "seed " << plan.seed << " step " << step << ": " << what
                     << "\nreplay with FT_SIM_SEED=" << plan.seed << " FT_SIM_STEPS=" << step + 1
                     << "\nlast steps:\n"
@@ -560,6 +635,7 @@ void simulate(RunPlan const& plan) {
     };
 
     for (std::uint64_t step = 0; step < plan.steps; ++step) {
+      tally.ran = step;
       bool restart = false;
       bool ready = false;
       std::uint64_t editsBefore = edits;
@@ -569,21 +645,23 @@ void simulate(RunPlan const& plan) {
       try {
         if (restart) {
           // The agent goes, the switch changes while it is down, and a new agent starts.
-          sw.stop();
+          bool const shutdown = ev.coin();
+          if (shutdown) recent.push_back("  shutdown");
+          sw.stop(shutdown);
           int const changes = ev.pick(4);
           for (int i = 0; i < changes; ++i) {
             bool r, rd;
             recent.push_back("  down: " + ev.next(m, h, r, rd));
           }
+          // The hardware's limit is back where it was.
+          m.maxTrackers = m.limits.trackers;
           sw.sync(m);
           sw.build();
-          // Every tracker machine from here on builds its groups afresh.
-          for (auto& [n, t] : m.trackers) h.distinct[n] = distinctSeqnos(t);
           // The new root is active before its first global pass: it handles changes at once,
           // while the hardware trackers that the earlier run left are not yet known to it.
           int const early = ev.coin() ? 1 + ev.pick(3) : 0;
           for (int i = 0; i < early; ++i) {
-            recent.push_back("  early: " + ev.early(m, h));
+            recent.push_back("  early: " + ev.early(m));
             sw.sync(m);
             if (!sw.drain()) {
               report(step, "the tasks do not settle before the start-up");
@@ -639,15 +717,14 @@ void simulate(RunPlan const& plan) {
           for (auto const& [xn, x] : t.exporters) used = used || x.collectors.count(*it) != 0;
         it = used ? std::next(it) : h.stickyHosts.erase(it);
       }
-      for (auto const& n : h.hookedGroups) h.distinct[n] = false;
       auto errors = check(sw, m, h, log.take());
-      h.hookedGroups.clear();
       if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
       if (compare && (step % 16 == 15 || step + 1 == plan.steps)) {
         Switch fresh(m.limits, false);
         fresh.sync(m);
         fresh.start(m);
         fresh.drain();
+        ++comparisons;
         auto const a = picture(sw, m, h);
         auto const b = picture(fresh, m, h);
         if (a != b) errors.push_back("differs from a fresh start\nrunning:\n" + a + "fresh:\n" + b);
@@ -660,10 +737,13 @@ void simulate(RunPlan const& plan) {
         return;
       }
     }
-    std::printf("seed %llu: %llu steps, %llu hook calls, %llu edits by hooks\n",
-                static_cast<unsigned long long>(plan.seed),
-                static_cast<unsigned long long>(plan.steps),
-                static_cast<unsigned long long>(hookCalls), static_cast<unsigned long long>(edits));
+    tally.ran = plan.steps;
+    // Long enough a run reaches every operation of the root.
+    if (plan.steps >= 5000) {
+      for (auto const& op : Switch::rootOperations())
+        EXPECT_NE(sw.operationCalls[op], 0u)
+            << "seed " << plan.seed << ": " << op << " never called";
+    }
   }
   EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before) << "seed " << plan.seed;
 }
@@ -680,22 +760,67 @@ class RoomySimulation : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(TightSimulation, HoldsItsInvariants) {
   if (std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "replaying one seed";
-  simulate({GetParam(), steps(), tight()});
+  Figures fig;
+  simulate({GetParam(), steps(), tight()}, fig);
 }
 
 TEST_P(RoomySimulation, HoldsItsInvariantsAndMatchesAFreshStart) {
   if (std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "replaying one seed";
-  simulate({GetParam(), steps(), roomy()});
+  Figures fig;
+  simulate({GetParam(), steps(), roomy()}, fig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TightSimulation, ::testing::Range<std::uint64_t>(1, 7));
 INSTANTIATE_TEST_SUITE_P(Seeds, RoomySimulation, ::testing::Range<std::uint64_t>(101, 103));
 
+// The simulation's root overrides every virtual operation that the root's header declares, and
+// only those: each declaration, by name and number of arguments, is in the root's table.
+TEST(SimulationRoot, OverridesEveryVirtualOperation) {
+  std::ifstream in(FT_SOURCE_DIR "/FlowTracker/root/ConfigSmBase.h");
+  ASSERT_TRUE(in) << "the root's header is not found";
+  std::stringstream text;
+  text << in.rdbuf();
+  std::set<std::string> declared;
+  std::regex const decl(R"(\bvirtual\s+[\w:<>]+\s+(\w+)\s*\(([^)]*)\))");
+  std::string const all = text.str();
+  for (std::sregex_iterator it(all.begin(), all.end(), decl), end; it != end; ++it) {
+    std::string const params = (*it)[2];
+    bool const none = params.find_first_not_of(" \n") == std::string::npos;
+    auto const n = none ? 0 : 1 + std::count(params.begin(), params.end(), ',');
+    declared.insert((*it)[1].str() + "/" + std::to_string(n));
+  }
+  auto const& table = Switch::rootOperations();
+  std::set<std::string> const overridden(table.begin(), table.end());
+  EXPECT_EQ(overridden.size(), table.size()) << "an operation is twice in the table";
+  EXPECT_EQ(declared, overridden);
+}
+
 // FT_SIM_SEED=<seed> replays that seed; FT_SIM_ROOMY=1 with the roomy limits.
 TEST(SimulationReplay, Seed) {
   if (!std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "set FT_SIM_SEED to replay a seed";
   bool const wide = envNumber("FT_SIM_ROOMY", 0) != 0;
-  simulate({envNumber("FT_SIM_SEED", 1), steps(), wide ? roomy() : tight()});
+  Figures fig;
+  simulate({envNumber("FT_SIM_SEED", 1), steps(), wide ? roomy() : tight()}, fig);
+}
+
+// A long run: FT_SIM_RUNS=<n> runs n seeds from FT_SIM_FIRST (1000 by default) of FT_SIM_STEPS
+// steps each, every other one with the roomy limits, and prints what they add up to.
+TEST(SimulationLong, Runs) {
+  std::uint64_t const runs = envNumber("FT_SIM_RUNS", 0);
+  if (!runs) GTEST_SKIP() << "set FT_SIM_RUNS for a long run";
+  std::uint64_t const first = envNumber("FT_SIM_FIRST", 1000);
+  Figures fig;
+  for (std::uint64_t seed = first; seed < first + runs; ++seed)
+    simulate({seed, steps(), seed % 2 ? roomy() : tight()}, fig);
+  std::string failed;
+  for (auto s : fig.failedSeeds) failed += " " + std::to_string(s);
+  std::printf(
+      "%llu runs, %llu failed:%s\n%llu steps, %llu hook calls, %llu edits by hooks, %llu "
+      "comparisons with a fresh start\n",
+      static_cast<unsigned long long>(fig.runs), static_cast<unsigned long long>(fig.failed),
+      failed.c_str(), static_cast<unsigned long long>(fig.steps),
+      static_cast<unsigned long long>(fig.hookCalls), static_cast<unsigned long long>(fig.edits),
+      static_cast<unsigned long long>(fig.comparisons));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/resolver/NamquestSm.h"
 #include "platform/resolver/ResolutionRecord.h"
@@ -34,72 +35,158 @@ void syncIntfDir(Dir& dir, std::string const& name, Intf const* i) {
   syncLink(*dir.intfStatusIs(id), *i);
 }
 
-// The agent's root: every hook does what the base does, then tells the switch.
+// The agent's root: every virtual operation of the base tells the switch before and after it
+// does what the base does, so that the switch may change the configuration on either side. The
+// tracker it passes is the one the operation is called for: by name, by the hardware tracker, or
+// by the binding of the interface; empty where there is none.
 class AgentRoot : public FlowTracking::ConfigSmBase {
  public:
   template <class... A>
   explicit AgentRoot(Switch* sw, A const&... inputs) : ConfigSmBase(inputs...), sw_(sw) {}
 
-  void handleFlowTracker(std::string const& name) override {
-    ConfigSmBase::handleFlowTracker(name);
-    hook("handleFlowTracker", name);
+ private:
+  // Tells the switch, runs the base, tells the switch again; a query answers what the base said,
+  // whatever the second call changed.
+  template <class F>
+  auto around(char const* operation, std::string const& tracker, F const& base) {
+    ++sw_->operationCalls[operation];
+    hook(operation, " before", tracker);
+    if constexpr (std::is_void_v<decltype(base())>) {
+      base();
+      hook(operation, " after", tracker);
+    } else {
+      auto r = base();
+      hook(operation, " after", tracker);
+      return r;
+    }
+  }
+  void hook(char const* operation, char const* side, std::string const& tracker) {
+    if (sw_->onHook) sw_->onHook(std::string(operation) + side, tracker);
+  }
+  // The tracker an interface is bound to in the configuration: in one direction, or ingress
+  // before egress.
+  std::string bound(Pakto::IntfId const& id, bool egress) const {
+    auto const& c = *sw_->config;
+    auto b = egress ? c.flowTrackerEgressIntfConfig(id) : c.flowTrackerIntfConfig(id);
+    return b ? b->ftName() : std::string();
+  }
+  std::string bound(Pakto::IntfId const& id) const {
+    auto const in = bound(id, false);
+    return in.empty() ? bound(id, true) : in;
+  }
+
+ public:
+  void handleFlowTracker(std::string const& ftName) override {
+    around("handleFlowTracker/1", ftName, [&] { ConfigSmBase::handleFlowTracker(ftName); });
+  }
+  bool matchingIntfStatus(Pakto::IntfId const& intfId) override {
+    return around("matchingIntfStatus/1", bound(intfId, false),
+                  [&] { return ConfigSmBase::matchingIntfStatus(intfId); });
+  }
+  bool matchingEgressIntfStatus(Pakto::IntfId const& intfId) override {
+    return around("matchingEgressIntfStatus/1", bound(intfId, true),
+                  [&] { return ConfigSmBase::matchingEgressIntfStatus(intfId); });
+  }
+  void handleIntfStatus(Pakto::IntfId const& intfId) override {
+    around("handleIntfStatus/1", bound(intfId), [&] { ConfigSmBase::handleIntfStatus(intfId); });
+  }
+  void handleEthIntfStatus(Pakto::IntfId const& intfId) override {
+    around("handleEthIntfStatus/1", bound(intfId),
+           [&] { ConfigSmBase::handleEthIntfStatus(intfId); });
+  }
+  void handleLagIntfStatus(Pakto::IntfId const& intfId) override {
+    around("handleLagIntfStatus/1", bound(intfId),
+           [&] { ConfigSmBase::handleLagIntfStatus(intfId); });
+  }
+  void handleSubIntfStatus(Pakto::IntfId const& intfId) override {
+    around("handleSubIntfStatus/1", bound(intfId),
+           [&] { ConfigSmBase::handleSubIntfStatus(intfId); });
+  }
+  void handleFlowTrackerIntfConfig(Pakto::IntfId const& intfId) override {
+    around("handleFlowTrackerIntfConfig/1", bound(intfId, false),
+           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(intfId); });
+  }
+  void handleFlowTrackerIntfConfig() override {
+    around("handleFlowTrackerIntfConfig/0", {},
+           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(); });
+  }
+  void handleFlowTrackerEgressIntfConfig(Pakto::IntfId const& intfId) override {
+    around("handleFlowTrackerEgressIntfConfig/1", bound(intfId, true),
+           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(intfId); });
+  }
+  void handleFlowTrackerEgressIntfConfig() override {
+    around("handleFlowTrackerEgressIntfConfig/0", {},
+           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(); });
   }
   void handleCapabilitiesSupported() override {
-    ConfigSmBase::handleCapabilitiesSupported();
-    hook("handleCapabilitiesSupported");
+    around("handleCapabilitiesSupported/0", {},
+           [&] { ConfigSmBase::handleCapabilitiesSupported(); });
   }
   void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
-    ConfigSmBase::initializeReservedGroups(hwFtConfig);
-    hook("initializeReservedGroups", hwFtConfig ? hwFtConfig->name() : "");
+    std::string const tracker = hwFtConfig ? hwFtConfig->name() : "";
+    around("initializeReservedGroups/1", tracker,
+           [&] { ConfigSmBase::initializeReservedGroups(hwFtConfig); });
   }
   void resetReservedGroup(std::uint32_t seqno, std::string fgName,
                           Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
-    ConfigSmBase::resetReservedGroup(seqno, fgName, hwFtConfig);
-    hook("resetReservedGroup", hwFtConfig ? hwFtConfig->name() : "");
+    std::string const tracker = hwFtConfig ? hwFtConfig->name() : "";
+    around("resetReservedGroup/3", tracker,
+           [&] { ConfigSmBase::resetReservedGroup(seqno, fgName, hwFtConfig); });
   }
   void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig) override {
-    ConfigSmBase::addConfigFlowGroupParams(hwFgConfig);
     // The hardware flow group belongs to its tracker's hardware entry.
-    hook("addConfigFlowGroupParams",
-         hwFgConfig && hwFgConfig->parent() ? hwFgConfig->parent()->name() : "");
+    std::string const tracker =
+        hwFgConfig && hwFgConfig->parent() ? hwFgConfig->parent()->name() : "";
+    around("addConfigFlowGroupParams/1", tracker,
+           [&] { ConfigSmBase::addConfigFlowGroupParams(hwFgConfig); });
   }
-  void handleSwExport(std::string const& name, bool swExport) override {
-    ConfigSmBase::handleSwExport(name, swExport);
-    hook("handleSwExport", name);
+  void handleFtrConfig() override {
+    around("handleFtrConfig/0", {}, [&] {
+      ++sw_->globalPasses;
+      ConfigSmBase::handleFtrConfig();
+    });
+  }
+  void handleConfigEnabled() override {
+    around("handleConfigEnabled/0", {}, [&] { ConfigSmBase::handleConfigEnabled(); });
+  }
+  void handleSwExport(std::string const& ftName, bool swExport) override {
+    around("handleSwExport/2", ftName, [&] { ConfigSmBase::handleSwExport(ftName, swExport); });
   }
   void handleHwOffloadIpv4() override {
-    ConfigSmBase::handleHwOffloadIpv4();
-    hook("handleHwOffloadIpv4");
+    around("handleHwOffloadIpv4/0", {}, [&] { ConfigSmBase::handleHwOffloadIpv4(); });
   }
   void handleHwOffloadIpv6() override {
-    ConfigSmBase::handleHwOffloadIpv6();
-    hook("handleHwOffloadIpv6");
+    around("handleHwOffloadIpv6/0", {}, [&] { ConfigSmBase::handleHwOffloadIpv6(); });
   }
   void handleMinSamplesBeforeHwOffload() override {
-    ConfigSmBase::handleMinSamplesBeforeHwOffload();
-    hook("handleMinSamplesBeforeHwOffload");
+    around("handleMinSamplesBeforeHwOffload/0", {},
+           [&] { ConfigSmBase::handleMinSamplesBeforeHwOffload(); });
   }
   void handleEncap(FlowTracking::EncapType encap) override {
-    ConfigSmBase::handleEncap(encap);
-    hook("handleEncap");
+    around("handleEncap/1", {}, [&] { ConfigSmBase::handleEncap(encap); });
   }
   void handleEncap() override {
-    ConfigSmBase::handleEncap();
-    hook("handleEncap");
+    around("handleEncap/0", {}, [&] { ConfigSmBase::handleEncap(); });
   }
   void handleFilter(FlowTracking::FilterType filter) override {
-    ConfigSmBase::handleFilter(filter);
-    hook("handleFilter");
+    around("handleFilter/1", {}, [&] { ConfigSmBase::handleFilter(filter); });
   }
   void handleFilter() override {
-    ConfigSmBase::handleFilter();
-    hook("handleFilter");
+    around("handleFilter/0", {}, [&] { ConfigSmBase::handleFilter(); });
+  }
+  // The queries: the tracker they are asked for is not known here, so the switch picks one.
+  bool configEnabled() override {
+    return around("configEnabled/0", {}, [&] { return ConfigSmBase::configEnabled(); });
+  }
+  std::string agentName() override {
+    return around("agentName/0", {}, [&] { return ConfigSmBase::agentName(); });
+  }
+  void maybeLogFlushEntityRequest(AgentBase::CAgent* agent) override {
+    around("maybeLogFlushEntityRequest/1", {},
+           [&] { ConfigSmBase::maybeLogFlushEntityRequest(agent); });
   }
 
  private:
-  void hook(char const* name, std::string const& tracker = {}) {
-    if (sw_->onHook) sw_->onHook(name, tracker);
-  }
   Switch* sw_;
 };
 
@@ -203,7 +290,40 @@ void Switch::startUp(Model const& m) {
   syncAnswers(m);
 }
 
-void Switch::stop() {
+std::vector<std::string> const& Switch::rootOperations() {
+  static std::vector<std::string> const all{"handleFlowTracker/1",
+                                            "matchingIntfStatus/1",
+                                            "matchingEgressIntfStatus/1",
+                                            "handleIntfStatus/1",
+                                            "handleEthIntfStatus/1",
+                                            "handleLagIntfStatus/1",
+                                            "handleSubIntfStatus/1",
+                                            "handleFlowTrackerIntfConfig/1",
+                                            "handleFlowTrackerIntfConfig/0",
+                                            "handleFlowTrackerEgressIntfConfig/1",
+                                            "handleFlowTrackerEgressIntfConfig/0",
+                                            "handleCapabilitiesSupported/0",
+                                            "initializeReservedGroups/1",
+                                            "resetReservedGroup/3",
+                                            "addConfigFlowGroupParams/1",
+                                            "handleFtrConfig/0",
+                                            "handleConfigEnabled/0",
+                                            "handleSwExport/2",
+                                            "handleHwOffloadIpv4/0",
+                                            "handleHwOffloadIpv6/0",
+                                            "handleMinSamplesBeforeHwOffload/0",
+                                            "handleEncap/1",
+                                            "handleEncap/0",
+                                            "handleFilter/1",
+                                            "handleFilter/0",
+                                            "configEnabled/0",
+                                            "agentName/0",
+                                            "maybeLogFlushEntityRequest/1"};
+  return all;
+}
+
+void Switch::stop(bool shutdown) {
+  if (shutdown && root_) root_->handleShutdown(nullptr);
   root_ = nullptr;
   input_ = nullptr;
   written_.clear();
@@ -217,6 +337,10 @@ void Switch::sync(Model const& model) {
     capabilities->nonDefaultVrfSupportedIs(m.nonDefaultVrfSupported);
   if (capabilities->mirroringSupported() != m.mirroringSupported)
     capabilities->mirroringSupportedIs(m.mirroringSupported);
+  if (capabilities->flowTrackingSupported() != m.trackingSupported)
+    capabilities->flowTrackingSupportedIs(m.trackingSupported);
+  if (capabilities->maxFlowTrackers() != m.maxTrackers)
+    capabilities->maxFlowTrackersIs(m.maxTrackers);
   for (auto const& [name, active] : m.vrfs) {
     auto v = vrfStatus->vrfIs(L3::VrfName(name));
     auto const state = active ? Ip::vrfStateActive : Ip::vrfStateInactive;
@@ -224,12 +348,38 @@ void Switch::sync(Model const& model) {
   }
   syncIntfs(m);
   if (config->sampleRate() != m.sampleRate) config->sampleRateIs(m.sampleRate);
+  syncGlobals(m.globals);
   syncTrackers(m);
   syncBindings(m, false);
   syncBindings(m, true);
   if (config->enabled() != m.enabled) config->enabledIs(m.enabled);
   if (root_) syncAnswers(m);
   syncRequests(m);
+}
+
+void Switch::syncGlobals(Globals const& g) {
+  for (int e = 0; e <= 4; ++e) {
+    auto const encap = FlowTracking::EncapType(e);
+    bool const want = g.encaps.count(e) != 0;
+    if (want == config->encapAll().contains(encap)) continue;
+    if (want)
+      config->encapIs(encap);
+    else
+      config->encapDel(encap);
+  }
+  for (int f = 0; f <= 2; ++f) {
+    auto const filter = FlowTracking::FilterType(f);
+    bool const want = g.filters.count(f) != 0;
+    if (want == config->filterAll().contains(filter)) continue;
+    if (want)
+      config->filterIs(filter);
+    else
+      config->filterDel(filter);
+  }
+  if (config->hwOffloadIpv4() != g.offload4) config->hwOffloadIpv4Is(g.offload4);
+  if (config->hwOffloadIpv6() != g.offload6) config->hwOffloadIpv6Is(g.offload6);
+  if (config->minSamplesBeforeHwOffload() != g.minSamples)
+    config->minSamplesBeforeHwOffloadIs(g.minSamples);
 }
 
 void Switch::syncIntfs(Model const& m) {
@@ -401,18 +551,24 @@ void Switch::syncBindings(Model const& m, bool egress) {
     else
       config->flowTrackerIntfConfigDel(id);
   };
+  auto present = [&](IntfId const& id) {
+    return egress ? config->flowTrackerEgressIntfConfig(id) : config->flowTrackerIntfConfig(id);
+  };
+  // A binding is its inputs: another tracker or mode is a new entry.
+  auto other = [&](IntfId const& id, Binding const& b) {
+    auto p = present(id);
+    return p && (p->ftName() != b.tracker ||
+                 p->sampleMode() != FlowTracking::FlowTrackerSampleMode(b.mode));
+  };
   for (auto const& id : ids) {
     auto it = want.find(id.stringValue());
-    auto present =
-        egress ? config->flowTrackerEgressIntfConfig(id) : config->flowTrackerIntfConfig(id);
-    // A binding is its inputs: another tracker or mode is a new entry.
-    if (it == want.end() || present->ftName() != it->second.tracker ||
-        present->sampleMode() != FlowTracking::FlowTrackerSampleMode(it->second.mode))
-      del(id);
+    if (it == want.end() || other(id, it->second)) del(id);
   }
   for (auto const& [name, b] : want) {
     IntfId const id(name);
     auto const mode = FlowTracking::FlowTrackerSampleMode(b.mode);
+    // A hook may have bound the interface otherwise meanwhile, also while the entry goes.
+    while (other(id, b)) del(id);
     if (egress)
       config->flowTrackerEgressIntfConfigIs(id, b.tracker, mode);
     else

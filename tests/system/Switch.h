@@ -45,8 +45,9 @@ class Switch {
     build();
     startUp(m);
   }
-  // The agent goes; the hardware configuration and status stay.
-  void stop();
+  // The agent goes, after its shut-down when `shutdown`; the hardware configuration and status
+  // stay.
+  void stop(bool shutdown = false);
   bool running() const { return bool(root_); }
   // Runs every due task; false when they do not settle.
   bool drain();
@@ -56,12 +57,17 @@ class Switch {
     return std::exchange(served_, {});
   }
 
-  // The agent's input machine builds this root: a derived root whose hooks (the tracker,
-  // reserved-group, flow-group, software-export, capability, offload, encapsulation and filter
-  // hooks) each call `onHook` with the hook's name and the tracker it is called for (empty for
-  // the hooks of no tracker), which may change the configuration there and then.
+  // The agent's input machine builds this root: a derived root that overrides every virtual
+  // operation of the base (`rootOperations`, by name and number of arguments) and calls `onHook`
+  // before and after the base's work, with the operation and the side ("configEnabled/0 after")
+  // and the tracker it is called for (empty where there is none); `onHook` may change the
+  // configuration there and then.
   Pellix::Ptr<FlowTracking::ConfigSmBase> makeRoot(Pellix::Ptr<FlowTracking::Config const> config);
-  std::function<void(char const* hook, std::string const& tracker)> onHook;
+  std::function<void(std::string const& hook, std::string const& tracker)> onHook;
+  static std::vector<std::string> const& rootOperations();
+  // How often the library called each operation of the root, and how many global passes began.
+  std::map<std::string, std::uint64_t> operationCalls;
+  std::uint64_t globalPasses = 0;
 
   Pellix::Ptr<FlowTracking::ConfigInputSmBase> const& input() const { return input_; }
   Pellix::Ptr<FlowTracking::ConfigSmBase> const& root() const { return root_; }
@@ -78,6 +84,7 @@ class Switch {
   void syncTracker(FlowTracking::FlowTrackerConfig& ft, Tracker const& t);
   void syncCongestion(FlowTracking::FlowTrackerConfig& ft, Congestion const& c);
   void syncBindings(Model const& m, bool egress);
+  void syncGlobals(Globals const& g);
   void syncIntfs(Model const& m);
   void syncMembers(Pakto::IntfId const& lag, Intf const& i);
   void syncAnswers(Model const& m);
