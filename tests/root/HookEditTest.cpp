@@ -445,6 +445,8 @@ std::vector<Step> const steps = {
        Rig::up(r.ethDir->intfStatusIs(intf("Ethernet2")));
        Rig::up(r.lagDir->intfStatusIs(intf("Port-Channel1")));
        Rig::up(r.subDir->intfStatusIs(intf("Ethernet1.100")));
+       // An entry of another kind in the Ethernet directory goes where its id sends it.
+       Rig::up(r.ethDir->intfStatusIs(intf("Port-Channel1")));
      }},
     {"interfaces are bound anew", enabled,
      [](Rig& r) {
@@ -469,11 +471,14 @@ std::vector<Step> const steps = {
        r.capabilities->hwOffloadIpv4SupportedIs(true);
        r.capabilities->hwOffloadIpv6SupportedIs(true);
        r.capabilities->swExportSupportedIs(false);
+       r.capabilities->flowGroupConfigSupportedIs(false);
+       r.capabilities->flowGroupConfigSupportedIs(true);
      }},
     {"flow groups change", enabled,
      [](Rig& r) {
        r.config->flowTrackerConfig("t")->fgConfig("g")->seqnoIs(6);
        r.config->flowTrackerConfig("u")->fgConfigDel("IPv4");
+       r.config->flowTrackerConfig("v")->mplsExportIs(true);
      }},
     {"the limit drops trackers",
      [](Rig& r) {
