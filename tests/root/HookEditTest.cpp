@@ -401,6 +401,9 @@ std::vector<Edit> const edits = {
        r.configure(x);
      }},
     {"disables the configuration", [](Rig& r, std::string const&) { r.config->enabledIs(false); }},
+    {"unbinds an interface",
+     [](Rig& r, std::string const&) { r.config->flowTrackerIntfConfigDel(intf("Ethernet1")); }},
+    {"adds a tracker", [](Rig& r, std::string const&) { r.configure("w"); }},
     {"lowers the tracker limit",
      [](Rig& r, std::string const&) { r.capabilities->maxFlowTrackersIs(1); }},
 };
