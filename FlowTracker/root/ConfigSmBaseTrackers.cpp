@@ -44,6 +44,14 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
     return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
            hwConfig_->hwFtConfig(name) == hwFt;
   };
+  // The nested handling that a hook ran saw what this one had written, and left the tracker as
+  // the configuration then asked. A hardware tracker that no nested handling took up (a query
+  // answered for the state before its own change) is handled anew.
+  auto stopped = [&] {
+    if (stands()) return false;
+    if (hwFt && hwConfig_->hwFtConfig(name) == hwFt) handleFlowTrackerConfig(name);
+    return true;
+  };
   if (!enabled || !ftConfig) {
     prefetchRemovalEntries(named);
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
@@ -70,7 +78,7 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
         admitted = false;
       } else {
         hwFt = hwConfig_->hwFtConfigIs(name, id);
-        if (!stands()) return;
+        if (stopped()) return;
       }
     } else if (ftIdToName(hwFt->ftId()).empty()) {
       // A hardware tracker that predates this root keeps its id.
@@ -91,11 +99,11 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
       }
       if (!ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
                         capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType) ||
-          !stands()) {
+          stopped()) {
         return;
       }
       handleSwExport(name, hwConfig_->swExport());
-      if (!stands()) return;
+      if (stopped()) return;
     }
   }
   // The interfaces of the tracker follow its new state. The set is held while walked: each call

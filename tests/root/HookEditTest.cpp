@@ -13,6 +13,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct Place {
 };
 
 // Reports every call of every virtual operation, with the tracker it is called for (empty for
-// the operations of no tracker), before its base body runs and, for the operations without a
-// result, again after it.
+// the operations of no tracker), before its base body runs and again after it: an edit made
+// there follows a query's answer, which then holds for the state before the edit.
 class EditingRoot : public FlowTracking::ConfigSmBase {
  public:
   using ConfigSmBase::ConfigSmBase;
@@ -42,12 +43,12 @@ class EditingRoot : public FlowTracking::ConfigSmBase {
            [&] { ConfigSmBase::handleFlowTracker(n); });
   }
   bool matchingIntfStatus(IntfId const& id) override {
-    before({"matchingIntfStatus", __builtin_return_address(0)}, "");
-    return ConfigSmBase::matchingIntfStatus(id);
+    return around({"matchingIntfStatus", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::matchingIntfStatus(id); });
   }
   bool matchingEgressIntfStatus(IntfId const& id) override {
-    before({"matchingEgressIntfStatus", __builtin_return_address(0)}, "");
-    return ConfigSmBase::matchingEgressIntfStatus(id);
+    return around({"matchingEgressIntfStatus", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::matchingEgressIntfStatus(id); });
   }
   void handleIntfStatus(IntfId const& id) override {
     around({"handleIntfStatus", __builtin_return_address(0)}, "",
@@ -140,12 +141,12 @@ class EditingRoot : public FlowTracking::ConfigSmBase {
            [&] { ConfigSmBase::handleFilter(); });
   }
   bool configEnabled() override {
-    before({"configEnabled", __builtin_return_address(0)}, "");
-    return ConfigSmBase::configEnabled();
+    return around({"configEnabled", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::configEnabled(); });
   }
   std::string agentName() override {
-    before({"agentName", __builtin_return_address(0)}, "");
-    return ConfigSmBase::agentName();
+    return around({"agentName", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::agentName(); });
   }
   void maybeLogFlushEntityRequest(AgentBase::CAgent* agent) override {
     around({"maybeLogFlushEntityRequest", __builtin_return_address(0)}, "",
@@ -153,15 +154,18 @@ class EditingRoot : public FlowTracking::ConfigSmBase {
   }
 
  private:
-  // A query answers for the state it leaves: the agent edits before it asks.
-  void before(Place const& p, std::string const& tracker) {
-    if (onCall) onCall(p, tracker, false);
-  }
   template <class Body>
-  void around(Place const& p, std::string const& tracker, Body const& body) {
-    before(p, tracker);
-    body();
-    if (onCall) onCall(p, tracker, true);
+  std::invoke_result_t<Body const&> around(Place const& p, std::string const& tracker,
+                                           Body const& body) {
+    if (onCall) onCall(p, tracker, false);
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      if (onCall) onCall(p, tracker, true);
+    } else {
+      auto answer = body();
+      if (onCall) onCall(p, tracker, true);
+      return answer;
+    }
   }
 };
 
@@ -506,7 +510,7 @@ struct Case {
 // Runs `s` on a fresh switch; with `c`, makes its edit in the first call from its place.
 // Returns the places reached during the step.
 std::set<Place> run(Step const& s, Case const* c, Edit const* e,
-                    std::vector<std::string>* violations, std::map<Place, bool>* voids,
+                    std::vector<std::string>* violations, std::map<Place, bool>* afters,
                     std::vector<Place>* order = nullptr) {
   Rig r;
   std::set<Place> reached;
@@ -516,7 +520,7 @@ std::set<Place> run(Step const& s, Case const* c, Edit const* e,
   auto arm = [&] {
     r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
       if (reached.insert(p).second && order) order->push_back(p);
-      if (voids && after) (*voids)[p] = true;
+      if (afters && after) (*afters)[p] = true;
       if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
       done = true;
       e->apply(r, tracker.empty() ? "t" : tracker);
@@ -540,9 +544,9 @@ class EveryHook : public ::testing::TestWithParam<Step> {};
 TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
   Step const& s = GetParam();
   std::vector<std::string> plain;
-  std::map<Place, bool> voids;
+  std::map<Place, bool> afters;
   std::vector<Place> order;
-  auto const places = run(s, nullptr, nullptr, &plain, &voids, &order);
+  auto const places = run(s, nullptr, nullptr, &plain, &afters, &order);
   ASSERT_THAT(plain, ::testing::IsEmpty());
   // The places of an operation are numbered in the order the step first reaches them.
   std::map<std::string, int> counted;
@@ -551,7 +555,7 @@ TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
   std::size_t cases = 0;
   for (auto const& p : places) {
     for (bool after : {false, true}) {
-      if (after && !voids[p]) continue;
+      if (after && !afters[p]) continue;
       for (auto const& e : edits) {
         Case const c{p, after};
         std::vector<std::string> found;
