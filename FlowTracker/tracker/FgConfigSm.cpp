@@ -223,11 +223,19 @@ void FgConfigSm::handleFgSeqno() {
     FT_TRACE(3, "Returning because groupResequencingInProgress");
     return;
   }
+  Zamo::Pin pin(this);
   if (reserved()) {
+    // A reserved group whose machine was built before its number was written takes the first
+    // number it is given, as a machine built from the complete entry would; later ones are
+    // refused.
+    auto const map = hwFgConfigMap();
+    if (fgConfig_ && fgConfig_->seqno() != 0 && map && map->hwFgNameAndSeqnoAll().empty()) {
+      createReservedGroups();
+      return;
+    }
     FT_TRACE(3, "Returning because seqno cannot be modified for reserved group %s", name);
     return;
   }
-  Zamo::Pin pin(this);
   if (auto map = hwFgConfigMap()) {
     for (auto const& entry : map->hwFgNameAndSeqnoAll()) {
       // deleteHwFgConfig removes the record being visited, so it is copied first.
