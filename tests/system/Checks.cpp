@@ -1,6 +1,7 @@
 #include "tests/system/Checks.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <sstream>
 
@@ -487,7 +488,9 @@ class Checker {
       auto const key = l.substr(at + 11, l.find(" direction.") - at - 11);
       auto it = h_.activeLogged.find(key);
       bool const was = it != h_.activeLogged.end() && it->second;
-      if (was == on) fail("two {} messages in a row for {}", on ? "active" : "inactive", key);
+      if (was == on)
+        fail("two {} messages in a row for {}; the step wrote:\n    {}", on ? "active" : "inactive",
+             key, fmt::join(lines, "\n    "));
       h_.activeLogged[key] = on;
     }
     for (auto const& [key, on] : h_.activeLogged) {

@@ -134,7 +134,7 @@ struct Model {
   bool trackingSupported = true;
   Limits limits;
   // The hardware's tracker limit now: `limits.trackers`, or lower for a while.
-  std::uint32_t maxTrackers = 2;
+  std::uint32_t maxTrackers = Limits().trackers;
 };
 
 }  // namespace FlowTrackingSim

@@ -1,7 +1,7 @@
 // The seeded simulation: random operator and switch events against one simulated switch, with
 // every invariant checked after each step. FT_SIM_SEED replays one seed exactly; FT_SIM_STEPS
 // sets the steps of each run; FT_SIM_RUNS runs many seeds; FT_SIM_HOOKS narrows the editing
-// hooks.
+// hooks; FT_SIM_TRACE prints every step.
 
 #include <gtest/gtest.h>
 
@@ -180,13 +180,6 @@ class Events {
         what = "del tracker " + tracker;
         break;
       default:
-        // A reserved group takes its number only when its machine is built from a complete
-        // entry; a tracker that has one is removed instead.
-        if (hasReservedGroup(m.trackers[tracker])) {
-          m.trackers.erase(tracker);
-          what = "del tracker " + tracker;
-          break;
-        }
         config.flowTrackerConfigDel(tracker);
         what = "re-add tracker " + tracker;
         break;
@@ -198,12 +191,6 @@ class Events {
   std::uint64_t raw() { return rng_(); }
 
  private:
-  static bool hasReservedGroup(Tracker const& t) {
-    for (auto const& [name, g] : t.groups)
-      if (ConfigSmBase::isReservedGroup(name)) return true;
-    return false;
-  }
-
   static std::string toggle(bool& b, std::string const& what) {
     b = !b;
     return what + (b ? " 1" : " 0");
@@ -250,12 +237,8 @@ class Events {
     std::string tn;
     Tracker* t = someTracker(m, tn);
     if (!t) return trackerMembership(m);
-    std::string gn = pick(8) == 0 ? any(reservedNames) : any(groupNames);
+    std::string gn = pick(5) == 0 ? any(reservedNames) : any(groupNames);
     auto it = t->groups.find(gn);
-    // A reserved group takes its number when its machine is built and refuses a later one, so
-    // it joins as a session adds it: while the groups are resequenced.
-    if (it == t->groups.end() && ConfigSmBase::isReservedGroup(gn) && !t->resequencing)
-      return commit(m);
     std::string const where = tn + "/" + gn;
     if (it == t->groups.end()) {
       Group g;
@@ -275,7 +258,8 @@ class Events {
       return "add group " + where + " seqno " + std::to_string(g.seqno);
     }
     Group& g = it->second;
-    switch (pick(9)) {
+    // A reserved group refuses most changes; it leaves more often.
+    switch (ConfigSmBase::isReservedGroup(gn) && coin() ? 0 : pick(9)) {
       case 0:
         t->groups.erase(it);
         return "del group " + where;
@@ -582,7 +566,15 @@ void simulate(RunPlan const& plan, Figures& fig) {
     m.limits = plan.limits;
     m.maxTrackers = plan.limits.trackers;
     History h;
+    // The last steps, for the report; with FT_SIM_TRACE set, every step as it happens, for a run
+    // that ends the process.
     std::deque<std::string> recent;
+    bool const trace = std::getenv("FT_SIM_TRACE") != nullptr;
+    auto note = [&](std::string const& line) {
+      if (trace) std::fprintf(stderr, "%s\n", line.c_str());
+      recent.push_back(line);
+      if (recent.size() > 60) recent.pop_front();
+    };
     // The agent's hooks edit the configuration now and then, also from inside the edits they
     // cause, to a depth of two.
     int depth = 0;
@@ -597,8 +589,7 @@ void simulate(RunPlan const& plan, Figures& fig) {
       if (what.empty()) return;
       if (m.maxTrackers < limit) h.limitLowered(limit, sw.globalPasses);
       ++edits;
-      recent.push_back(std::string(2 * (depth + 1), ' ') + hook + " " + tracker + ": " + what);
-      if (recent.size() > 60) recent.pop_front();
+      note(std::string(2 * (depth + 1), ' ') + hook + " " + tracker + ": " + what);
       ++depth;
       sw.sync(m);
       --depth;
@@ -630,7 +621,7 @@ void simulate(RunPlan const& plan, Figures& fig) {
       fig.failedSeeds.push_back(plan.seed);
       ADD_FAILURE() << "seed " << plan.seed << " step " << step << ": " << what
                     << "\nreplay with FT_SIM_SEED=" << plan.seed << " FT_SIM_STEPS=" << step + 1
-                    << "\nlast steps:\n"
+                    << (compare ? " FT_SIM_ROOMY=1" : "") << "\nlast steps:\n"
                     << trail;
     };
 
@@ -640,18 +631,17 @@ void simulate(RunPlan const& plan, Figures& fig) {
       bool ready = false;
       std::uint64_t editsBefore = edits;
       std::string const what = ev.next(m, h, restart, ready);
-      recent.push_back(what);
-      if (recent.size() > 60) recent.pop_front();
+      note(what);
       try {
         if (restart) {
           // The agent goes, the switch changes while it is down, and a new agent starts.
           bool const shutdown = ev.coin();
-          if (shutdown) recent.push_back("  shutdown");
+          if (shutdown) note("  shutdown");
           sw.stop(shutdown);
           int const changes = ev.pick(4);
           for (int i = 0; i < changes; ++i) {
             bool r, rd;
-            recent.push_back("  down: " + ev.next(m, h, r, rd));
+            note("  down: " + ev.next(m, h, r, rd));
           }
           // The hardware's limit is back where it was.
           m.maxTrackers = m.limits.trackers;
@@ -661,7 +651,7 @@ void simulate(RunPlan const& plan, Figures& fig) {
           // while the hardware trackers that the earlier run left are not yet known to it.
           int const early = ev.coin() ? 1 + ev.pick(3) : 0;
           for (int i = 0; i < early; ++i) {
-            recent.push_back("  early: " + ev.early(m));
+            note("  early: " + ev.early(m));
             sw.sync(m);
             if (!sw.drain()) {
               report(step, "the tasks do not settle before the start-up");
