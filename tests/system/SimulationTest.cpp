@@ -709,13 +709,28 @@ void simulate(RunPlan const& plan, Figures& fig) {
       }
       auto errors = check(sw, m, h, log.take());
       if (auto d = mirrorDifference(sw); !d.empty()) errors.push_back("mirror differs\n" + d);
-      if (compare && (step % 16 == 15 || step + 1 == plan.steps)) {
+      if (compare && errors.empty() && (step % 16 == 15 || step + 1 == plan.steps)) {
+        ++comparisons;
+        auto const a = picture(sw, m, h);
+        // A fresh root over the surviving hardware reaches the same, with every invariant holding;
+        // the run goes on with it. Its hooks leave the configuration alone meanwhile.
+        auto const hook = std::exchange(sw.onHook, nullptr);
+        sw.stop();
+        sw.build();
+        sw.startUp(m);
+        bool const settled = sw.drain();
+        sw.onHook = hook;
+        if (!settled) errors.push_back("the tasks do not settle after a restart");
+        for (auto const& e : check(sw, m, h, log.take())) errors.push_back("restarted: " + e);
+        auto const c = picture(sw, m, h);
+        if (a != c)
+          errors.push_back("differs after a restart over the surviving hardware\nrunning:\n" + a +
+                           "restarted:\n" + c);
+        // So does a fresh switch, from nothing.
         Switch fresh(m.limits, false);
         fresh.sync(m);
         fresh.start(m);
         fresh.drain();
-        ++comparisons;
-        auto const a = picture(sw, m, h);
         auto const b = picture(fresh, m, h);
         if (a != b) errors.push_back("differs from a fresh start\nrunning:\n" + a + "fresh:\n" + b);
         log.take();
