@@ -318,6 +318,24 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
 
   void handleInitializedBase();
 
+  // The answer of a query among the virtual operations, as the library asks it: an override may
+  // change what the root watches from inside the query and answer for the state before, so the
+  // query is asked again while a call lets changes arrive. An agent that changes the
+  // configuration at every call gets the answer of the last of a few calls.
+  template <class Query>
+  auto settled(Query const& query) {
+    for (int asked = 1;; ++asked) {
+      std::uint64_t const seen = changesArrived_;
+      auto answer = query();
+      if (changesArrived_ == seen || asked == 8) return answer;
+    }
+  }
+  bool enabledNow() {
+    return settled([this] { return configEnabled(); });
+  }
+  // Counts the changes that the root's inputs deliver (called by their dispatch).
+  void zamoChangeArrived() { ++changesArrived_; }
+
  private:
   // The changes of a tracker's configuration entry and of its hardware tracker, which keep the
   // tracker index in step before they reach their handlers.
@@ -420,6 +438,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   Zamo::HashMap2018<Pakto::IntfId, std::string> intfIdToFtNameMap_;
   Zamo::HashMap2018<Pakto::IntfId, std::string> egressIntfIdToFtNameMap_;
   bool initialized_ = false;
+  std::uint64_t changesArrived_ = 0;
 };
 
 // The exported entry for other agents: exactly ConfigSmBase::ConfigSmBaseIs.

@@ -10,6 +10,7 @@
 // A row calls its handler with the changed key when the handler takes one, else with nothing.
 // Rows are tried in order and the first whose attribute matches handles the change. While the
 // machine is marked for deletion a change is ignored, unless its row says Zamo::evenIfMarked.
+// A machine that has zamoChangeArrived() hears of each change that a row handles, before it.
 //
 // An input owns its subscription. It subscribes when it is pointed at an entity, follows the
 // machine's notification switch (PtrInterface::hasNotificationActiveIs), moves the subscription
@@ -90,6 +91,7 @@ struct Dispatch {
     auto row = [&](auto r) {
       using Row = decltype(r);
       if (c.attr != Row::Attr::id || (marked && !Row::actsWhenMarked)) return false;
+      if constexpr (requires { m.zamoChangeArrived(); }) m.zamoChangeArrived();
       callRow<Row>(m, c);
       return true;
     };
