@@ -297,8 +297,8 @@ TEST(Filtering, SubscribersLearnWhichDeliveriesHaveNotReachedThem) {
     key = y;
     c.pub.publish(1, &y);  // nested: everybody sees y before the rest of x
     key = x;
+    c.add("late", &kOne);  // joins behind d: it waits for the next change, not for this one
     c.pub.subscriberRemove(*c.probes.at("d"));
-    c.add("late", &kOne);  // joins: it waits for the next change, not for this one
     look("a");
   };
   key = x;
