@@ -132,34 +132,52 @@ TEST_F(Admission, IdsFollowTheHardwareAlsoAfterTheRootStopsListening) {
 
 // Ids held by hardware trackers that someone else wrote, more than one to an id.
 TEST_F(Admission, AnIdHeldByTwoHardwareTrackersStaysHeldWhileEitherRemains) {
+  capabilities->maxFlowTrackersIs(16);
   tracker("a");
   start();
   ASSERT_EQ(ftIdOf("a"), 1u);
   for (auto n : {"x", "y"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(2));
-  for (auto n : {"p", "q"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(3));
+  for (auto n : {"p", "q"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(4));
+  for (auto n : {"r", "s"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(7));
   hwConfig->hwFtConfigDel("x");  // the first to hold its id
-  hwConfig->hwFtConfigDel("q");  // the last
   tracker("b");
-  EXPECT_EQ(ftIdOf("b"), 4u);
+  EXPECT_EQ(ftIdOf("b"), 3u);
+  hwConfig->hwFtConfigDel("q");  // the last
+  tracker("c");
+  EXPECT_EQ(ftIdOf("c"), 5u);
+  // Counted anew once the root stopped listening, then freed by both.
+  root->hasNotificationActiveIs(false);
+  root->hasNotificationActiveIs(true);
+  tracker("d");
+  EXPECT_EQ(ftIdOf("d"), 6u);
+  hwConfig->hwFtConfigDel("r");
+  hwConfig->hwFtConfigDel("s");
+  tracker("e");
+  EXPECT_EQ(ftIdOf("e"), 7u);
 }
 
-// An id that a hardware tracker left while the root was not listening is handed out when the
-// counter comes round to it, and one taken meanwhile is skipped, at either edge of a word of the
-// index and at the end of the id space.
+// While the root does not listen, a hardware tracker leaves its id and another takes one that
+// the root has released. The counter comes round to the first, skipping the second, at either
+// edge of a word of the index and at the end of the id space; every other id is in use.
 TEST_F(Admission, IdsChangedWhileTheRootWasNotListeningAreSeenAtEveryEdge) {
-  for (std::uint32_t const freed : {63u, 64u, 127u, 128u, 65535u}) {
+  constexpr std::uint32_t last = FlowTracking::FtId::maxFtId;
+  for (std::uint32_t const freed : {63u, 64u, 127u, 128u, last}) {
     SCOPED_TRACE(freed);
+    std::uint32_t const taken = freed == last ? 1 : freed + 1;
     hwConfig->hwFtConfigDelAll();
     hwConfig->hwFtConfigIs("ext", FlowTracking::FtId(freed));
     root = makeRoot();
-    for (std::uint32_t id = 1; id < freed; ++id) ASSERT_EQ(root->allocateFtId("n").value(), id);
+    for (std::uint32_t id = 1; id < last; ++id) ASSERT_NE(root->allocateFtId("n").value(), freed);
+    // The counter passes `taken`, so that it comes round to `freed` from before its word.
+    root->releaseFtId(FlowTracking::FtId(taken));
+    ASSERT_EQ(root->allocateFtId("n").value(), taken);
+    root->releaseFtId(FlowTracking::FtId(taken));
     root->hasNotificationActiveIs(false);
     hwConfig->hwFtConfigDel("ext");
-    if (freed < FlowTracking::FtId::maxFtId)
-      hwConfig->hwFtConfigIs("taken", FlowTracking::FtId(freed + 1));
+    hwConfig->hwFtConfigIs("taken", FlowTracking::FtId(taken));
     root->hasNotificationActiveIs(true);
     EXPECT_EQ(root->allocateFtId("m").value(), freed);
-    EXPECT_EQ(root->allocateFtId("m").value(), freed < FlowTracking::FtId::maxFtId ? freed + 2 : 0);
+    EXPECT_TRUE(root->allocateFtId("m").isNull());
   }
 }
 
