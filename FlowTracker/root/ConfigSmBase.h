@@ -402,7 +402,8 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   void removeUnconfiguredStatuses();
   // The tracker index: the ids in use and the waiting trackers. It follows the configuration and
   // the hardware configuration through the root's own subscriptions; while they are off (or the
-  // root is marked for deletion) it is rebuilt from them wherever it is used.
+  // root is marked for deletion) it is rebuilt from them wherever it is used. Where it is used,
+  // it first learns the hardware trackers whose change has not been delivered to the root yet.
   void trackerIndexSync();
   void hwFtIdRecheck(std::string const& name);
   void waitingRecheck(std::string const& name);

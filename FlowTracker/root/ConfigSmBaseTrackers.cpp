@@ -264,7 +264,15 @@ void ConfigSmBase::hwFtConfigChanged(std::string const& name) {
 
 void ConfigSmBase::trackerIndexSync() {
   bool const live = config_.subscribed() && hwConfig_.subscribed() && !zamoMarkedForDeletion();
-  if (trackerIndexSynced_ && live) return;
+  if (trackerIndexSynced_ && live) {
+    // A subscriber served before the root may act while the root has not been told of a
+    // hardware tracker that came or went.
+    hwConfig_.undelivered<HwFlowTracking::Config::hwFtConfigAttr>([&](std::string const& name) {
+      hwFtIdRecheck(name);
+      waitingRecheck(name);
+    });
+    return;
+  }
   hwFtIds_.clear();
   ftIds_.heldDelAll();
   for (auto const& e : hwConfig_->hwFtConfigAll()) hwFtIdRecheck(e.key);

@@ -132,6 +132,15 @@ class Input final : public InputBase {
   explicit operator bool() const { return ptr_ != nullptr; }
   Pellix::Ptr<T> const& ptr() const { return ptr_; }
   bool subscribed() const { return sub_.subscribed(); }
+  // Calls `f(key)` for each change of the collection `Tag` whose delivery is in progress and has
+  // not reached this input yet: the entity holds it already.
+  template <class Tag, class F>
+  void undelivered(F const& f) const {
+    if (Pellix::Publisher const* p = sub_.publisher()) {
+      p->undelivered(sub_, Tag::id,
+                     [&](void const* key) { f(*static_cast<typename Tag::Key const*>(key)); });
+    }
+  }
 
   // Points the input at `p`, moving the subscription; nothing for an equal pointer.
   void set(Pellix::Ptr<T> p) {
