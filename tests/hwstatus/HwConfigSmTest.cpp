@@ -193,7 +193,7 @@ TEST_P(ExporterGoes, SetsInactiveAndLogsOnlyWhatWasLoggedActive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, ExporterGoes, ::testing::ValuesIn(removals),
+INSTANTIATE_TEST_SUITE_P(, ExporterGoes, ::testing::ValuesIn(removals),
                          [](auto const& info) { return std::string(info.param.name); });
 
 // An entry replaced under the same name, seen by the tree before it hears of the removal: the

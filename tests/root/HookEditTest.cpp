@@ -564,7 +564,7 @@ void PrintTo(Step const& s, std::ostream* os) { *os << s.name; }
 
 class EveryHook : public ::testing::TestWithParam<Step> {};
 
-TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
+TEST_P(EveryHook, EditsLeaveAnExplainedState) {
   Step const& s = GetParam();
   Outcome const plain = run(s);
   ASSERT_THAT(plain.violations, ::testing::IsEmpty());
@@ -596,14 +596,8 @@ TEST(EveryHookReached, ByTheSteps) {
   EXPECT_EQ(ops.size(), allOperations.size());
 }
 
-std::string stepName(::testing::TestParamInfo<Step> const& info) {
-  std::string name;
-  for (char const* p = info.param.name; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, EveryHook, ::testing::ValuesIn(steps), stepName);
+INSTANTIATE_TEST_SUITE_P(, EveryHook, ::testing::ValuesIn(steps), [](auto const& info) {
+  return FlowTrackingTest::camelCase(info.param.name);
+});
 
 }  // namespace
