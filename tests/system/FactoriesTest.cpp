@@ -154,9 +154,14 @@ class Factories : public FlowTrackingTest::SwitchFixture {
     }
     drain();
   }
+  // Runs a mirror: `change` on the source reaches the copy (`copied`), and the handshake ends it.
   template <class M>
-  void endMirror(M const& mirror) {
+  void runMirror(M const& mirror, std::function<void()> const& change,
+                 std::function<bool()> const& copied) {
     pump();
+    change();
+    pump();
+    EXPECT_TRUE(copied()) << "a change did not reach the copy";
     mirror->prepareNotifyConsumerToCleanup();
     mirror->notifyConsumerToCleanupInternal();
     pump();
@@ -514,33 +519,58 @@ std::vector<Factory> Factories::mirrors() {
   return {
       {"HwFlowTracking::xtConfigSmFactory", container,
        [&, hwCopy] {
-         endMirror(made(HwFlowTracking::xtConfigSmFactory(
-             in("src", Pellix::Ptr<HwFlowTracking::Config const>(hwConfig)), in("dst", hwCopy),
-             in("evLoop", loop), "HwConfigCopy")));
+         auto const rate = hwConfig->sampleRate();
+         runMirror(
+             made(HwFlowTracking::xtConfigSmFactory(
+                 in("src", Pellix::Ptr<HwFlowTracking::Config const>(hwConfig)), in("dst", hwCopy),
+                 in("evLoop", loop), "HwConfigCopy")),
+             [&] { hwConfig->sampleRateIs(rate + 1); },
+             [&] { return hwCopy->sampleRate() == rate + 1; });
+         hwConfig->sampleRateIs(rate);
        }},
       {"HwFlowTracking::xtStatusSmFactory", container,
        [&, statusCopy] {
-         endMirror(made(HwFlowTracking::xtStatusSmFactory(
-             in("src", Pellix::Ptr<HwFlowTracking::Status const>(hwStatus)), in("dst", statusCopy),
-             in("evLoop", loop), "HwStatusCopy")));
+         runMirror(
+             made(HwFlowTracking::xtStatusSmFactory(
+                 in("src", Pellix::Ptr<HwFlowTracking::Status const>(hwStatus)),
+                 in("dst", statusCopy), in("evLoop", loop), "HwStatusCopy")),
+             [&] { hwStatus->sampleRateIs(hwStatus->sampleRate() + 1); },
+             [&] { return statusCopy->sampleRate() == hwStatus->sampleRate(); });
        }},
       {"xtConfigReqSmFactory", container,
        [&] {
-         endMirror(made(xtConfigReqSmFactory(in("src", Pellix::Ptr<ConfigReq const>(reqSrc)),
-                                             in("dst", Zamo::make<ConfigReq>("copy")),
-                                             in("evLoop", loop), "ReqCopy")));
+         auto const copy = Zamo::make<ConfigReq>("copy");
+         runMirror(
+             made(xtConfigReqSmFactory(in("src", Pellix::Ptr<ConfigReq const>(reqSrc)),
+                                       in("dst", copy), in("evLoop", loop), "ReqCopy")),
+             [&] {
+               reqSrc->clearCountersIs(
+                   ClearCountersReq("t1", "", reqSrc->clearCounters().requestTime() + 1));
+             },
+             [&] { return copy->clearCounters() == reqSrc->clearCounters(); });
        }},
       {"xtIntfIndexMapSmFactory", container,
        [&] {
-         endMirror(made(xtIntfIndexMapSmFactory(
-             in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc)), in("dst", intfIndexMapFactory()),
-             in("evLoop", loop), "IndexCopy")));
+         auto const copy = intfIndexMapFactory();
+         IntfId const eth5("Ethernet5");
+         runMirror(
+             made(xtIntfIndexMapSmFactory(in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc)),
+                                          in("dst", copy), in("evLoop", loop), "IndexCopy")),
+             [&] { indexSrc->intfIndexIs(eth5, 9); },
+             [&] { return copy->intfIndexAll().contains(eth5); });
+         indexSrc->intfIndexDel(eth5);
        }},
       {"Vrf::VrfIdMap::xtStatusSmFactory", container,
        [&] {
-         endMirror(made(Vrf::VrfIdMap::xtStatusSmFactory(
-             in("src", Pellix::Ptr<Vrf::VrfIdMap::Status const>(vrfSrc)),
-             in("dst", Zamo::make<Vrf::VrfIdMap::Status>("copy")), in("evLoop", loop), "VrfCopy")));
+         using Vrf::VrfIdMap::VrfId;
+         auto const copy = Zamo::make<Vrf::VrfIdMap::Status>("copy");
+         runMirror(
+             made(Vrf::VrfIdMap::xtStatusSmFactory(
+                 in("src", Pellix::Ptr<Vrf::VrfIdMap::Status const>(vrfSrc)), in("dst", copy),
+                 in("evLoop", loop), "VrfCopy")),
+             [&] { vrfSrc->vrfIdToNameIs(Vrf::VrfIdMap::VrfEntry(VrfId(3), "red")); },
+             [&] { return copy->vrfIdToNameTable().contains(VrfId(3)); });
+         vrfSrc->vrfIdToNameDel(VrfId(3));
        }},
 
       {"configSyncInfoHolderFactory",
