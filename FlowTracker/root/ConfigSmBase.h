@@ -283,7 +283,9 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   ZAMO_CHILDREN(std::string, FtNameToIntfIdMap, ftNameToEgressIntfIdMap);
 
  public:
-  // Virtual operations, in the order of their slots.
+  // Virtual operations, in the order of their slots. An override may change the configuration
+  // from inside any of them, the queries included: what it changes is handled, nested, before
+  // the call returns, and the library reads what it goes on with after the call.
   virtual void handleFlowTracker(std::string const& ftName);
   virtual bool matchingIntfStatus(Pakto::IntfId const& intfId);
   virtual bool matchingEgressIntfStatus(Pakto::IntfId const& intfId);

@@ -28,20 +28,31 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   status()->ftStatusAll().prefetchSlot(named);
   hwFtIds_.prefetchSlot(named);
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
+  // Every virtual operation is the agent's and may do anything, configure the tracker anew or
+  // remove it included; what it changes is handled, nested, before it returns. So the query comes
+  // first and what the handling goes on with is read after it. The hooks reached below
+  // (configEnabled() again, handleFlowTracker through the hardware configuration, the tracker
+  // machine's, handleSwExport) are followed by the same care: an admission stops when its
+  // subject changed; a removal stops when the tracker was admitted anew, and otherwise still
+  // removes the old machine, and the status unless the tracker waits again.
+  bool const enabled = configEnabled();
   auto hwFt = hwConfig_->hwFtConfig(name);
   Pellix::prefetchObject(hwFt.get());
   auto ftConfig = config_->flowTrackerConfig(name);
-  // The hooks reached below (handleFlowTracker through the hardware configuration, the tracker
-  // machine's, handleSwExport) may do anything, configure the tracker anew or remove it included.
-  // The nested handling of the name then did its work, interfaces too. An admission stops when
-  // its subject changed; a removal stops when the tracker was admitted anew, and otherwise
-  // still removes the old machine, and the status unless the tracker waits again.
   auto configuredAgain = [&] { return configEnabled() && config_->flowTrackerConfig(name); };
   auto stands = [&] {
     return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
            hwConfig_->hwFtConfig(name) == hwFt;
   };
-  if (!configEnabled() || !ftConfig) {
+  // The nested handling that a hook ran saw what this one had written, and left the tracker as
+  // the configuration then asked. A hardware tracker that no nested handling took up (a query
+  // answered for the state before its own change) is handled anew.
+  auto stopped = [&] {
+    if (stands()) return false;
+    if (hwFt && hwConfig_->hwFtConfig(name) == hwFt) handleFlowTrackerConfig(name);
+    return true;
+  };
+  if (!enabled || !ftConfig) {
     prefetchRemovalEntries(named);
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
     prefetchRemovalObjects(name, named, hwFt.get());
@@ -67,7 +78,7 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
         admitted = false;
       } else {
         hwFt = hwConfig_->hwFtConfigIs(name, id);
-        if (!stands()) return;
+        if (stopped()) return;
       }
     } else if (ftIdToName(hwFt->ftId()).empty()) {
       // A hardware tracker that predates this root keeps its id.
@@ -88,11 +99,11 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
       }
       if (!ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
                         capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType) ||
-          !stands()) {
+          stopped()) {
         return;
       }
       handleSwExport(name, hwConfig_->swExport());
-      if (!stands()) return;
+      if (stopped()) return;
     }
   }
   // The interfaces of the tracker follow its new state. The set is held while walked: each call
@@ -143,16 +154,20 @@ void ConfigSmBase::prefetchRemovalObjects(std::string const& name, std::uint64_t
 
 void ConfigSmBase::handleFlowTrackerConfig() {
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig all");
+  // The hooks reached here, configEnabled() among them, may remove trackers or lower the limit:
+  // each step reads after them, and a tracker that went meanwhile is passed over.
   for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
-    if (!configEnabled() || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
+    bool const enabled = configEnabled();
+    if (!hwConfig_->hwFtConfig(name)) continue;
+    if (!enabled || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
   }
   removeUnconfiguredStatuses();
   if (!configEnabled()) return;
   initializeGroupTypeOffsetAndSuffix();
-  auto const limit = capabilities_->maxFlowTrackers();
-  if (limit < hwConfig_->hwFtConfigAll().size()) {
+  auto above = [&] { return capabilities_->maxFlowTrackers() < hwConfig_->hwFtConfigAll().size(); };
+  if (above()) {
     for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
-      if (hwConfig_->hwFtConfigAll().size() <= limit) break;
+      if (!above()) break;
       // A hook run by an earlier drop may have removed this one already.
       if (!hwConfig_->hwFtConfig(name)) continue;
       FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
