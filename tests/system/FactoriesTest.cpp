@@ -135,6 +135,7 @@ class Factories : public FlowTrackingTest::SwitchFixture {
     withAgentDir([&] { root.handleShutdown(nullptr); });
     config->enabledIs(true);
   }
+  // Runs a call that needs the active-agent directory: without it, refused by name.
   void withAgentDir(std::function<void()> const& call) {
     if (nulled != "agentDir") return call();
     try {
