@@ -505,36 +505,36 @@ std::vector<Step> const steps = {
 struct Case {
   Place place;
   bool after;
+  Edit const* edit;
+};
+
+struct Outcome {
+  std::vector<Place> places;  // in the order the step first reached them
+  std::vector<std::string> violations;
 };
 
 // Runs `s` on a fresh switch; with `c`, makes its edit in the first call from its place.
-// Returns the places reached during the step.
-std::set<Place> run(Step const& s, Case const* c, Edit const* e,
-                    std::vector<std::string>* violations, std::map<Place, bool>* afters,
-                    std::vector<Place>* order = nullptr) {
+Outcome run(Step const& s, Case const* c = nullptr) {
   Rig r;
-  std::set<Place> reached;
   s.before(r);
   r.settle();
+  Outcome out;
+  std::set<Place> reached;
   bool done = false;
-  auto arm = [&] {
-    r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
-      if (reached.insert(p).second && order) order->push_back(p);
-      if (afters && after) (*afters)[p] = true;
-      if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
-      done = true;
-      e->apply(r, tracker.empty() ? "t" : tracker);
-    };
+  r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
+    if (reached.insert(p).second) out.places.push_back(p);
+    if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
+    done = true;
+    c->edit->apply(r, tracker.empty() ? "t" : tracker);
   };
-  arm();
   s.step(r);
   r.settle();
-  if (r.root) r.root->onCall = nullptr;
-  if (violations) *violations = r.violations();
+  r.root->onCall = nullptr;
+  out.violations = r.violations();
   if (c) {
     EXPECT_TRUE(done) << "the edit was not made";
   }
-  return reached;
+  return out;
 }
 
 void PrintTo(Step const& s, std::ostream* os) { *os << s.name; }
@@ -543,27 +543,20 @@ class EveryHook : public ::testing::TestWithParam<Step> {};
 
 TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
   Step const& s = GetParam();
-  std::vector<std::string> plain;
-  std::map<Place, bool> afters;
-  std::vector<Place> order;
-  auto const places = run(s, nullptr, nullptr, &plain, &afters, &order);
-  ASSERT_THAT(plain, ::testing::IsEmpty());
-  // The places of an operation are numbered in the order the step first reaches them.
+  Outcome const plain = run(s);
+  ASSERT_THAT(plain.violations, ::testing::IsEmpty());
+  // The places that call an operation are numbered in the order the step first reaches them.
   std::map<std::string, int> counted;
-  std::map<Place, int> number;
-  for (auto const& p : order) number[p] = ++counted[p.op];
   std::size_t cases = 0;
-  for (auto const& p : places) {
+  for (auto const& p : plain.places) {
+    int const number = ++counted[p.op];
     for (bool after : {false, true}) {
-      if (after && !afters[p]) continue;
       for (auto const& e : edits) {
-        Case const c{p, after};
-        std::vector<std::string> found;
-        run(s, &c, &e, &found, nullptr);
+        Case const c{p, after, &e};
+        EXPECT_THAT(run(s, &c).violations, ::testing::IsEmpty())
+            << p.op << " called from place " << number << (after ? ", after its body," : ",") << " "
+            << e.name;
         ++cases;
-        EXPECT_THAT(found, ::testing::IsEmpty())
-            << p.op << " from its place " << number[p] << " of " << counted[p.op]
-            << (after ? ", after its body," : ",") << " " << e.name;
       }
     }
   }
@@ -574,7 +567,7 @@ TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
 TEST(EveryHookReached, ByTheSteps) {
   std::set<std::string> ops;
   for (auto const& s : steps) {
-    for (auto const& p : run(s, nullptr, nullptr, nullptr, nullptr)) ops.insert(p.op);
+    for (auto const& p : run(s).places) ops.insert(p.op);
   }
   for (auto const& op : allOperations) EXPECT_TRUE(ops.count(op)) << op << " is never reached";
   EXPECT_EQ(ops.size(), allOperations.size());
