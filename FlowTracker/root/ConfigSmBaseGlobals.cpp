@@ -15,21 +15,21 @@ constexpr std::uint32_t disabledSampleRate = 1048576;
 }  // namespace
 
 // configEnabled() is the agent's and may change the configuration and the capabilities: each
-// handler asks it first and reads the values it writes after it.
+// handler asks it first, settled, and reads the values it writes after it.
 
 void ConfigSmBase::handleSampleRate() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   hwConfig_->sampleRateIs(enabled ? config_->sampleRate() : disabledSampleRate);
 }
 
 void ConfigSmBase::handleSampleSize() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   auto const& size = config_->sampleSize();
   hwConfig_->sampleSizeIs(enabled && size ? size->value() : 0);
 }
 
 void ConfigSmBase::handleSampleLimit() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   auto const& fallback = capabilities_->defaultSampleLimit();
   if (!fallback) {
     FT_TRACE(3, "Returning because default sample limit is not set");
@@ -40,7 +40,7 @@ void ConfigSmBase::handleSampleLimit() {
 }
 
 void ConfigSmBase::handlePacketBufferShaperRate() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   bool const on = enabled && capabilities_->packetBufferShaperSupport();
   hwConfig_->packetBufferShaperRateIs(on ? std::min(config_->packetBufferShaperRate().value(),
                                                     capabilities_->maxPacketBufferShaperRate())
@@ -48,7 +48,7 @@ void ConfigSmBase::handlePacketBufferShaperRate() {
 }
 
 void ConfigSmBase::handlePacketBufferShaperBurst() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   bool const on = enabled && capabilities_->packetBufferShaperSupport();
   hwConfig_->packetBufferShaperBurstIs(on ? std::min(config_->packetBufferShaperBurst().value(),
                                                      capabilities_->maxPacketBufferShaperBurst())
@@ -61,7 +61,7 @@ void ConfigSmBase::zamo_handleCapabilities_packetBufferShaperSupport() {
 }
 
 void ConfigSmBase::handleSwExport() {
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   hwConfig_->swExportIs(enabled && capabilities_->swExportSupported() && config_->swExport());
   std::vector<std::string> names;
   hwConfig_->hwFtConfigAll().keysInto(names);

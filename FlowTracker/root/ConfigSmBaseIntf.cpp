@@ -76,7 +76,7 @@ void rebind(ConfigSmBase& root, Direction const& d, Pakto::IntfId const& id) {
     if (set->intf().empty()) (root.*d.nameToIntfDel)(old);
   }
   (root.*d.intfToNameDel)(id);
-  if (!root.configEnabled()) return;
+  if (!root.enabledNow()) return;
   auto const binding = ((*root.config()).*d.binding)(id);
   if (!binding) return;
   std::string const& name = binding->ftName();
@@ -117,12 +117,12 @@ void sweep(ConfigSmBase& root, Direction const& d) {
   auto& hw = *root.hwConfig();
   for (auto const& e : (hw.*d.entries)()) {
     Pakto::IntfId const id = e.key;
-    bool const matching = root.configEnabled() && (root.*d.matching)(id);
+    bool const matching = root.enabledNow() && root.settled([&] { return (root.*d.matching)(id); });
     auto const* const entry = (hw.*d.entries)().find(id);
     if (!entry || (matching && entryAdmitted(root, d, id, **entry))) continue;
     withdraw(root, d, id);
   }
-  if (!root.configEnabled()) return;
+  if (!root.enabledNow()) return;
   for (auto const& e : ((*root.config()).*d.bindings)()) (root.*d.rebindOne)(e.key);
 }
 
@@ -137,7 +137,7 @@ struct Qualification {
 // The query first: it is the agent's, and what it changes is read after it.
 Qualification qualification(ConfigSmBase& root, Pakto::IntfId const& id) {
   Qualification q;
-  q.enabled = root.configEnabled();
+  q.enabled = root.enabledNow();
   q.ingress = root.config()->flowTrackerIntfConfig(id);
   q.egress = root.config()->flowTrackerEgressIntfConfig(id);
   if (q.ingress) q.tracker = root.hwConfig()->hwFtConfig(q.ingress->ftName());

@@ -30,27 +30,19 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
   // Every virtual operation is the agent's and may do anything, configure the tracker anew or
   // remove it included; what it changes is handled, nested, before it returns. So the query comes
-  // first and what the handling goes on with is read after it. The hooks reached below
+  // first, settled, and what the handling goes on with is read after it. The hooks reached below
   // (configEnabled() again, handleFlowTracker through the hardware configuration, the tracker
   // machine's, handleSwExport) are followed by the same care: an admission stops when its
   // subject changed; a removal stops when the tracker was admitted anew, and otherwise still
   // removes the old machine, and the status unless the tracker waits again.
-  bool const enabled = configEnabled();
+  bool const enabled = enabledNow();
   auto hwFt = hwConfig_->hwFtConfig(name);
   Pellix::prefetchObject(hwFt.get());
   auto ftConfig = config_->flowTrackerConfig(name);
-  auto configuredAgain = [&] { return configEnabled() && config_->flowTrackerConfig(name); };
+  auto configuredAgain = [&] { return enabledNow() && config_->flowTrackerConfig(name); };
   auto stands = [&] {
-    return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
+    return enabledNow() && config_->flowTrackerConfig(name) == ftConfig &&
            hwConfig_->hwFtConfig(name) == hwFt;
-  };
-  // The nested handling that a hook ran saw what this one had written, and left the tracker as
-  // the configuration then asked. A hardware tracker that no nested handling took up (a query
-  // answered for the state before its own change) is handled anew.
-  auto stopped = [&] {
-    if (stands()) return false;
-    if (hwFt && hwConfig_->hwFtConfig(name) == hwFt) handleFlowTrackerConfig(name);
-    return true;
   };
   if (!enabled || !ftConfig) {
     prefetchRemovalEntries(named);
@@ -78,7 +70,7 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
         admitted = false;
       } else {
         hwFt = hwConfig_->hwFtConfigIs(name, id);
-        if (stopped()) return;
+        if (!stands()) return;
       }
     } else if (ftIdToName(hwFt->ftId()).empty()) {
       // A hardware tracker that predates this root keeps its id.
@@ -99,11 +91,11 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
       }
       if (!ftConfigSmIs(name, hwConfig_.ptr(), ftConfig, ftStatus, hwFt, scheduler(),
                         capabilities_.ptr(), groupTypeOffsetAndSuffix_, ftrType) ||
-          stopped()) {
+          !stands()) {
         return;
       }
       handleSwExport(name, hwConfig_->swExport());
-      if (stopped()) return;
+      if (!stands()) return;
     }
   }
   // The interfaces of the tracker follow its new state. The set is held while walked: each call
@@ -157,12 +149,12 @@ void ConfigSmBase::handleFlowTrackerConfig() {
   // The hooks reached here, configEnabled() among them, may remove trackers or lower the limit:
   // each step reads after them, and a tracker that went meanwhile is passed over.
   for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
-    bool const enabled = configEnabled();
+    bool const enabled = enabledNow();
     if (!hwConfig_->hwFtConfig(name)) continue;
     if (!enabled || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
   }
   removeUnconfiguredStatuses();
-  if (!configEnabled()) return;
+  if (!enabledNow()) return;
   initializeGroupTypeOffsetAndSuffix();
   auto above = [&] { return capabilities_->maxFlowTrackers() < hwConfig_->hwFtConfigAll().size(); };
   if (above()) {
@@ -202,7 +194,7 @@ void ConfigSmBase::handleEvalFlowTrackersTask() {
     FT_TRACE(3, "Returning because evalFlowTrackersTask not running.");
     return;
   }
-  if (!configEnabled()) return;
+  if (!enabledNow()) return;
   // The configured trackers without a hardware tracker, in the configuration's order, while
   // there is room; the walk goes by place, so it survives whatever the admissions change. Once
   // the hardware is full nothing more is admitted, since nothing runs that could free a place.
@@ -272,7 +264,15 @@ void ConfigSmBase::hwFtConfigChanged(std::string const& name) {
 
 void ConfigSmBase::trackerIndexSync() {
   bool const live = config_.subscribed() && hwConfig_.subscribed() && !zamoMarkedForDeletion();
-  if (trackerIndexSynced_ && live) return;
+  if (trackerIndexSynced_ && live) {
+    // A subscriber served before the root may act while the root has not been told of a
+    // hardware tracker that came or went.
+    hwConfig_.undelivered<HwFlowTracking::Config::hwFtConfigAttr>([&](std::string const& name) {
+      hwFtIdRecheck(name);
+      waitingRecheck(name);
+    });
+    return;
+  }
   hwFtIds_.clear();
   ftIds_.heldDelAll();
   for (auto const& e : hwConfig_->hwFtConfigAll()) hwFtIdRecheck(e.key);

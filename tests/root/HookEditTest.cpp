@@ -222,7 +222,14 @@ class Rig : public FlowTrackingTest::SwitchFixture {
     capabilities->maxExportersPerTrackerIs(4);
     capabilities->maxCollectorsPerExporterIs(4);
     capabilities->swExportSupportedIs(true);
+    capabilities->defaultSampleLimitIs(500);
+    capabilities->packetBufferShaperSupportIs(true);
+    capabilities->maxPacketBufferShaperRateIs(1000000);
     config->swExportIs(true);
+    config->sampleRateIs(4000);
+    config->sampleSizeIs(FlowTracking::SampleSize(128));
+    config->sampleLimitIs(20);
+    config->packetBufferShaperRateIs(FlowTracking::PacketBufferRate(300));
     for (auto const* name : {"t", "u", "v"}) configure(name);
     for (auto const* name : {"Ethernet1", "Ethernet2", "Ethernet3"})
       up(ethDir->intfStatusIs(intf(name)));
@@ -289,6 +296,22 @@ std::vector<std::string> Rig::violations() const {
   auto fail = [&](std::string what) { out.push_back(std::move(what)); };
   bool const enabled = config->enabled();
   auto const& hw = *hwConfig;
+  auto const& caps = *capabilities;
+  if (hw.sampleRate() != (enabled ? config->sampleRate() : 1048576u)) fail("sample rate");
+  if (hw.sampleSize() != (enabled && config->sampleSize() ? config->sampleSize()->value() : 0)) {
+    fail("sample size");
+  }
+  if (hw.sampleLimit() !=
+      (enabled && config->sampleLimit() ? *config->sampleLimit() : *caps.defaultSampleLimit())) {
+    fail("sample limit");
+  }
+  bool const shaper = enabled && caps.packetBufferShaperSupport();
+  if (hw.packetBufferShaperRate() != (shaper ? config->packetBufferShaperRate().value() : 0)) {
+    fail("shaper rate");
+  }
+  if (hw.swExport() != (enabled && caps.swExportSupported() && config->swExport())) {
+    fail("software export");
+  }
   std::map<std::uint32_t, std::string> ids;
   for (auto const& e : hw.hwFtConfigAll()) {
     std::string const& n = e.key;
@@ -541,7 +564,7 @@ void PrintTo(Step const& s, std::ostream* os) { *os << s.name; }
 
 class EveryHook : public ::testing::TestWithParam<Step> {};
 
-TEST_P(EveryHook, AnyEditLeavesAStateThatTheConfigurationExplains) {
+TEST_P(EveryHook, EditsLeaveAnExplainedState) {
   Step const& s = GetParam();
   Outcome const plain = run(s);
   ASSERT_THAT(plain.violations, ::testing::IsEmpty());
@@ -573,14 +596,8 @@ TEST(EveryHookReached, ByTheSteps) {
   EXPECT_EQ(ops.size(), allOperations.size());
 }
 
-std::string stepName(::testing::TestParamInfo<Step> const& info) {
-  std::string name;
-  for (char const* p = info.param.name; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, EveryHook, ::testing::ValuesIn(steps), stepName);
+INSTANTIATE_TEST_SUITE_P(, EveryHook, ::testing::ValuesIn(steps), [](auto const& info) {
+  return FlowTrackingTest::camelCase(info.param.name);
+});
 
 }  // namespace
