@@ -172,14 +172,11 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for agents outside the library; the same as FgConfigSm::FgConfigSmIs.
-inline Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
     Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
     Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
     Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
-  return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
-                                  groupTypeOffsetAndSuffix);
-}
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
 
 }  // namespace FlowTracking
