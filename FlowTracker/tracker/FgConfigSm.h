@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "model/Acl/AclType.h"
 #include "model/FlowTracking/FlowGroup.h"
 #include "model/FlowTracking/FlowTrackerConfig.h"
@@ -21,7 +22,6 @@
 namespace FlowTracking {
 
 class ConfigSmBase;
-class GroupTypeOffsetAndSuffix;
 
 // The flow-group machine: turns one flow group of an admitted tracker into the tracker's
 // hardware flow groups and keeps them in step with it.
