@@ -90,6 +90,30 @@ TEST(CollectionSlots, KeepEveryUserSpaceAddressAndTheHashBits) {
   }
 }
 
+// Past 2^20 slots (some 786,000 entries) an index finds the home slot of an entry it moves from
+// the entry's key, not from the slot.
+TEST(Collection, AMillionKeysThroughGrowthAndRemovals) {
+  constexpr int n = 1'000'000;
+  Zamo::HashMap2018<int, int> m;
+  auto expectAll = [&](auto present) {
+    for (int k = 0; k < n; ++k) {
+      int const* v = m.find(k);
+      ASSERT_EQ(v != nullptr, present(k)) << k;
+      if (v) {
+        ASSERT_EQ(*v, -k) << k;
+      }
+    }
+  };
+  for (int k = 0; k < n; ++k) m.set(k, -k);
+  expectAll([](int) { return true; });
+  for (int k = 0; k < n; ++k)
+    if (k % 3) m.erase(k);
+  EXPECT_EQ(m.size(), std::size_t(n + 2) / 3);
+  expectAll([](int k) { return k % 3 == 0; });
+  for (int k = 1; k < n; k += 3) m.set(k, -k);
+  expectAll([](int k) { return k % 3 != 2; });
+}
+
 // An entry that a packed slot cannot hold moves the index to wide slots, with the entries it
 // already has; the index grows and loses entries as wide as it did packed, and starts packed
 // again once empty.
