@@ -90,28 +90,30 @@ TEST(CollectionSlots, KeepEveryUserSpaceAddressAndTheHashBits) {
   }
 }
 
+// The first of the keys 0 to n - 1 that `m` holds though `present` says it does not, or does
+// not hold with the value -key though it does; -1 when there is none.
+template <class Present>
+int firstMisfound(Zamo::HashMap2018<int, int> const& m, int n, Present present) {
+  for (int k = 0; k < n; ++k) {
+    int const* v = m.find(k);
+    if ((v != nullptr) != present(k) || (v && *v != -k)) return k;
+  }
+  return -1;
+}
+
 // Past 2^20 slots (some 786,000 entries) an index finds the home slot of an entry it moves from
 // the entry's key, not from the slot.
 TEST(Collection, AMillionKeysThroughGrowthAndRemovals) {
   constexpr int n = 1'000'000;
   Zamo::HashMap2018<int, int> m;
-  auto expectAll = [&](auto present) {
-    for (int k = 0; k < n; ++k) {
-      int const* v = m.find(k);
-      ASSERT_EQ(v != nullptr, present(k)) << k;
-      if (v) {
-        ASSERT_EQ(*v, -k) << k;
-      }
-    }
-  };
   for (int k = 0; k < n; ++k) m.set(k, -k);
-  expectAll([](int) { return true; });
+  EXPECT_EQ(firstMisfound(m, n, [](int) { return true; }), -1);
   for (int k = 0; k < n; ++k)
     if (k % 3) m.erase(k);
   EXPECT_EQ(m.size(), std::size_t(n + 2) / 3);
-  expectAll([](int k) { return k % 3 == 0; });
+  EXPECT_EQ(firstMisfound(m, n, [](int k) { return k % 3 == 0; }), -1);
   for (int k = 1; k < n; k += 3) m.set(k, -k);
-  expectAll([](int k) { return k % 3 != 2; });
+  EXPECT_EQ(firstMisfound(m, n, [](int k) { return k % 3 != 2; }), -1);
 }
 
 // An entry that a packed slot cannot hold moves the index to wide slots, with the entries it
@@ -127,13 +129,7 @@ TEST(Collection, EntriesThatASlotCannotPackWidenTheIndex) {
     for (int k = 1000; k < n; ++k) m.set(k, -k);
     for (int k = 0; k < n; k += 3) EXPECT_EQ(m.erase(k), -k) << k;
   }
-  for (int k = 0; k < n; ++k) {
-    int const* v = m.find(k);
-    ASSERT_EQ(v != nullptr, k % 3 != 0) << k;
-    if (v) {
-      ASSERT_EQ(*v, -k) << k;
-    }
-  }
+  EXPECT_EQ(firstMisfound(m, n, [](int k) { return k % 3 != 0; }), -1);
   std::vector<int> walked;
   for (auto const& e : m) walked.push_back(e.key);
   ASSERT_EQ(walked.size(), m.size());
