@@ -19,11 +19,13 @@ if(FT_SANITIZE)
 endif()
 
 # ft_test(<label> <name> SOURCES ... LIBS ...): a GoogleTest binary whose tests carry the label.
+# A parameterised test is named by its instantiation's name generator, never by a print of its
+# parameter, so that names stay short and the same from run to run.
 function(ft_test label name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ft_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # A test may use only inline parts of a library whose loading registers its types: keep it.
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -234,7 +234,8 @@ void ExpConfigSm::handleEvalCollectorsTask() {
 
 void ExpConfigSm::handleNamquestRecord(Pellix::String const& name) {
   FT_TRACE(4, "ExpConfigSm::handleNamquestRecord %s %s", in_.expName, name);
-  if (Pellix::Ptr<Namquest::ResolutionRecord const> rec = namquestRecord_->record(name)) {
+  if (Pellix::Ptr<Namquest::ResolutionRecord const> rec =
+          namquestRecord_ ? namquestRecord_->record(name) : nullptr) {
     recordIs(rec);
   } else {
     recordDel(name);

@@ -135,7 +135,12 @@ Pellix::Ptr<IntfStatusSm> IntfStatusSm::IntfStatusSmIs(Inputs const& in) {
   return Zamo::create<IntfStatusSm>(in);
 }
 
-IntfStatusSm::IntfStatusSm(Inputs in) : in_(std::move(in)) {}
+IntfStatusSm::IntfStatusSm(Inputs in) : in_(std::move(in)) {
+  // Every decision reads the bindings, writes the hardware and asks the root whether to log.
+  requireInput(in_.config, "config");
+  requireInput(in_.hwConfig, "hwConfig");
+  requireInput(in_.configSm, "configSm");
+}
 
 IntfStatusSm::~IntfStatusSm() {
   hasNotificationActiveIs(false);

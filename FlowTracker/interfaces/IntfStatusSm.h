@@ -57,8 +57,9 @@ class PELLIX_EXPORT IntfStatusSm : public Zamo::PtrInterface {
   // A new machine, notifications on, no pass run. Nothing is looked up or subscribed.
   static Pellix::Ptr<IntfStatusSm> IntfStatusSmIs(Inputs const& in);
 
-  // Use a creator: the constructor only stores its inputs. `config`, `hwConfig` and `configSm`
-  // must not be null. Both also take the inputs one by one.
+  // Use a creator: the constructor only stores its inputs. Raises the null-argument error for a
+  // null `config`, `hwConfig` or `configSm`, before anything is built; without `intfStatus` the
+  // machine decides only when told how the interface runs. Both also take the inputs one by one.
   explicit IntfStatusSm(Inputs in);
   ZAMO_INPUTS(IntfStatusSm, IntfStatusSmIs);
 
@@ -110,7 +111,8 @@ class PELLIX_EXPORT IntfStatusSm : public Zamo::PtrInterface {
   Inputs in_;
 };
 
-// The exported creator for agents; does what IntfStatusSm::IntfStatusSmIs does.
+// The exported creator for agents; does what IntfStatusSm::IntfStatusSmIs does, refusing the
+// same null inputs.
 inline Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
     Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,

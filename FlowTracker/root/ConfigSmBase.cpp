@@ -150,7 +150,7 @@ void ConfigSmBase::handleFtrConfig() {
 }
 
 void ConfigSmBase::handleConfigEnabled() {
-  FT_TRACE(4, "ConfigSmBase::handleConfigEnabled configEnabled: %s", configEnabled());
+  FT_TRACE(4, "ConfigSmBase::handleConfigEnabled configEnabled: %s", enabledNow());
   handleFtrConfig();
 }
 
@@ -166,7 +166,7 @@ void ConfigSmBase::handleShutdown(AgentBase::CAgent* agent) {
   FT_TRACE(4, "ConfigSmBase::handleShutdown");
   requireInput(in_.context.agentDir, "agentDir");
   handleFtrConfig();
-  if (configEnabled()) return;
+  if (enabledNow()) return;
   // The agent leaves only a directory that holds entries: its own, normally.
   if (in_.context.agentDir->entries() == 0) return;
   if (!ftLogDisabled()) Zamo::log(flowTrackingInactiveLog(), trackingTypeString(ftrType));

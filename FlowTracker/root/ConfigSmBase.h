@@ -283,7 +283,9 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   ZAMO_CHILDREN(std::string, FtNameToIntfIdMap, ftNameToEgressIntfIdMap);
 
  public:
-  // Virtual operations, in the order of their slots.
+  // Virtual operations, in the order of their slots. An override may change the configuration
+  // from inside any of them, the queries included: what it changes is handled, nested, before
+  // the call returns, and the library reads what it goes on with after the call.
   virtual void handleFlowTracker(std::string const& ftName);
   virtual bool matchingIntfStatus(Pakto::IntfId const& intfId);
   virtual bool matchingEgressIntfStatus(Pakto::IntfId const& intfId);
@@ -315,6 +317,24 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   virtual void maybeLogFlushEntityRequest(AgentBase::CAgent* agent);
 
   void handleInitializedBase();
+
+  // The answer of a query among the virtual operations, as the library asks it: an override may
+  // change what the root watches from inside the query and answer for the state before, so the
+  // query is asked again while a call lets changes arrive. An agent that changes the
+  // configuration at every call gets the answer of the last of a few calls.
+  template <class Query>
+  auto settled(Query const& query) {
+    for (int asked = 1;; ++asked) {
+      std::uint64_t const seen = changesArrived_;
+      auto answer = query();
+      if (changesArrived_ == seen || asked == 8) return answer;
+    }
+  }
+  bool enabledNow() {
+    return settled([this] { return configEnabled(); });
+  }
+  // Counts the changes that the root's inputs deliver (called by their dispatch).
+  void zamoChangeArrived() { ++changesArrived_; }
 
  private:
   // The changes of a tracker's configuration entry and of its hardware tracker, which keep the
@@ -382,7 +402,8 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   void removeUnconfiguredStatuses();
   // The tracker index: the ids in use and the waiting trackers. It follows the configuration and
   // the hardware configuration through the root's own subscriptions; while they are off (or the
-  // root is marked for deletion) it is rebuilt from them wherever it is used.
+  // root is marked for deletion) it is rebuilt from them wherever it is used. Where it is used,
+  // it first learns the hardware trackers whose change has not been delivered to the root yet.
   void trackerIndexSync();
   void hwFtIdRecheck(std::string const& name);
   void waitingRecheck(std::string const& name);
@@ -418,6 +439,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
   Zamo::HashMap2018<Pakto::IntfId, std::string> intfIdToFtNameMap_;
   Zamo::HashMap2018<Pakto::IntfId, std::string> egressIntfIdToFtNameMap_;
   bool initialized_ = false;
+  std::uint64_t changesArrived_ = 0;
 };
 
 // The exported entry for other agents: exactly ConfigSmBase::ConfigSmBaseIs.

@@ -14,34 +14,42 @@ constexpr std::uint32_t disabledSampleRate = 1048576;
 
 }  // namespace
 
+// configEnabled() is the agent's and may change the configuration and the capabilities: each
+// handler asks it first, settled, and reads the values it writes after it.
+
 void ConfigSmBase::handleSampleRate() {
-  hwConfig_->sampleRateIs(configEnabled() ? config_->sampleRate() : disabledSampleRate);
+  bool const enabled = enabledNow();
+  hwConfig_->sampleRateIs(enabled ? config_->sampleRate() : disabledSampleRate);
 }
 
 void ConfigSmBase::handleSampleSize() {
+  bool const enabled = enabledNow();
   auto const& size = config_->sampleSize();
-  hwConfig_->sampleSizeIs(configEnabled() && size ? size->value() : 0);
+  hwConfig_->sampleSizeIs(enabled && size ? size->value() : 0);
 }
 
 void ConfigSmBase::handleSampleLimit() {
+  bool const enabled = enabledNow();
   auto const& fallback = capabilities_->defaultSampleLimit();
   if (!fallback) {
     FT_TRACE(3, "Returning because default sample limit is not set");
     return;
   }
   auto const& configured = config_->sampleLimit();
-  hwConfig_->sampleLimitIs(configEnabled() && configured ? *configured : *fallback);
+  hwConfig_->sampleLimitIs(enabled && configured ? *configured : *fallback);
 }
 
 void ConfigSmBase::handlePacketBufferShaperRate() {
-  bool const on = configEnabled() && capabilities_->packetBufferShaperSupport();
+  bool const enabled = enabledNow();
+  bool const on = enabled && capabilities_->packetBufferShaperSupport();
   hwConfig_->packetBufferShaperRateIs(on ? std::min(config_->packetBufferShaperRate().value(),
                                                     capabilities_->maxPacketBufferShaperRate())
                                          : 0);
 }
 
 void ConfigSmBase::handlePacketBufferShaperBurst() {
-  bool const on = configEnabled() && capabilities_->packetBufferShaperSupport();
+  bool const enabled = enabledNow();
+  bool const on = enabled && capabilities_->packetBufferShaperSupport();
   hwConfig_->packetBufferShaperBurstIs(on ? std::min(config_->packetBufferShaperBurst().value(),
                                                      capabilities_->maxPacketBufferShaperBurst())
                                           : 0);
@@ -53,8 +61,8 @@ void ConfigSmBase::zamo_handleCapabilities_packetBufferShaperSupport() {
 }
 
 void ConfigSmBase::handleSwExport() {
-  hwConfig_->swExportIs(configEnabled() && capabilities_->swExportSupported() &&
-                        config_->swExport());
+  bool const enabled = enabledNow();
+  hwConfig_->swExportIs(enabled && capabilities_->swExportSupported() && config_->swExport());
   std::vector<std::string> names;
   hwConfig_->hwFtConfigAll().keysInto(names);
   // The hook may remove trackers: one that went is not told any more.

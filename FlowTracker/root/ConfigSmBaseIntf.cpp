@@ -76,7 +76,7 @@ void rebind(ConfigSmBase& root, Direction const& d, Pakto::IntfId const& id) {
     if (set->intf().empty()) (root.*d.nameToIntfDel)(old);
   }
   (root.*d.intfToNameDel)(id);
-  if (!root.configEnabled()) return;
+  if (!root.enabledNow()) return;
   auto const binding = ((*root.config()).*d.binding)(id);
   if (!binding) return;
   std::string const& name = binding->ftName();
@@ -97,24 +97,32 @@ bool entryAdmitted(ConfigSmBase& root, Direction const& d, Pakto::IntfId const& 
   return !binding || hw.hwFtConfig(binding->ftName());
 }
 
+// Removes the hardware entry of `id` in one direction, with its message.
+void withdraw(ConfigSmBase& root, Direction const& d, Pakto::IntfId const& id) {
+  auto& hw = *root.hwConfig();
+  auto const* const entry = (hw.*d.entries)().find(id);
+  if (!entry) return;
+  std::string const name = (*entry)->ftConfig() ? (*entry)->ftConfig()->name() : std::string();
+  FT_TRACE(3, d.staleTrace, id, name);
+  if (!root.ftLogDisabled()) {
+    Zamo::log(trackerInactiveLog(), trackingTypeString(root.ftrType), name, id, d.word);
+  }
+  (hw.*d.entryDel)(id);
+}
+
 // Removes the hardware entries of one direction that no longer match, then rebinds every
-// interface that the configuration binds in that direction.
+// interface that the configuration binds in that direction. The two queries are the agent's and
+// may change anything, this entry included: the entry is judged as it is after them.
 void sweep(ConfigSmBase& root, Direction const& d) {
   auto& hw = *root.hwConfig();
   for (auto const& e : (hw.*d.entries)()) {
     Pakto::IntfId const id = e.key;
-    auto const entry = e.value;
-    if (root.configEnabled() && (root.*d.matching)(id) && entryAdmitted(root, d, id, *entry)) {
-      continue;
-    }
-    std::string const name = entry->ftConfig() ? entry->ftConfig()->name() : std::string();
-    FT_TRACE(3, d.staleTrace, id, name);
-    if (!root.ftLogDisabled()) {
-      Zamo::log(trackerInactiveLog(), trackingTypeString(root.ftrType), name, id, d.word);
-    }
-    (hw.*d.entryDel)(id);
+    bool const matching = root.enabledNow() && root.settled([&] { return (root.*d.matching)(id); });
+    auto const* const entry = (hw.*d.entries)().find(id);
+    if (!entry || (matching && entryAdmitted(root, d, id, **entry))) continue;
+    withdraw(root, d, id);
   }
-  if (!root.configEnabled()) return;
+  if (!root.enabledNow()) return;
   for (auto const& e : ((*root.config()).*d.bindings)()) (root.*d.rebindOne)(e.key);
 }
 
@@ -126,11 +134,12 @@ struct Qualification {
   Pellix::Ptr<HwFlowTracking::FtConfig> tracker;  // the first bound tracker that is admitted
 };
 
+// The query first: it is the agent's, and what it changes is read after it.
 Qualification qualification(ConfigSmBase& root, Pakto::IntfId const& id) {
   Qualification q;
+  q.enabled = root.enabledNow();
   q.ingress = root.config()->flowTrackerIntfConfig(id);
   q.egress = root.config()->flowTrackerEgressIntfConfig(id);
-  q.enabled = root.configEnabled();
   if (q.ingress) q.tracker = root.hwConfig()->hwFtConfig(q.ingress->ftName());
   if (!q.tracker && q.egress) q.tracker = root.hwConfig()->hwFtConfig(q.egress->ftName());
   return q;
@@ -186,11 +195,19 @@ struct SubKind {
   }
 };
 
+// An interface that does not qualify has no hardware entry. Its machine withdraws those it made;
+// one without a machine may still hold entries that an earlier root made, whose tracker went
+// before this root's machine was built.
+void withdrawAll(ConfigSmBase& root, Pakto::IntfId const& id) {
+  withdraw(root, ingress, id);
+  withdraw(root, egress, id);
+}
+
 template <class K>
 void handleKind(ConfigSmBase& root, Pakto::IntfId const& id) {
   FT_TRACE(4, "ConfigSmBase::%s for %s", K::handler, id);
-  auto const status = K::status(root, id);
   auto const q = qualification(root, id);
+  auto const status = K::status(root, id);
   if (q.enabled && status && q.tracker) {
     FT_TRACE(3, K::creating, id);
     auto present = K::machine(root, id);
@@ -207,7 +224,10 @@ void handleKind(ConfigSmBase& root, Pakto::IntfId const& id) {
   }
   FT_TRACE(3, K::inputs, id, q.enabled, status, q.ingress, q.tracker, q.egress);
   auto const sm = K::machine(root, id);
-  if (!sm) return;
+  if (!sm) {
+    withdrawAll(root, id);
+    return;
+  }
   FT_TRACE(3, K::deleting, id);
   sm->doCleanupAll();
   K::machineDel(root, id);
@@ -300,9 +320,9 @@ void ConfigSmBase::handleSubIntfStatus(Pakto::IntfId const& intfId) {
 // the channel and re-drive its members afresh; entries that still fit stay through the rebuild.
 void ConfigSmBase::handleLagIntfStatus(Pakto::IntfId const& intfId) {
   FT_TRACE(4, "ConfigSmBase::handleLagIntfStatus for %s", intfId);
+  auto const q = qualification(*this, intfId);
   Pellix::Ptr<Interface::EthLagIntfStatus const> const status =
       ethLagIntfStatusDir_->intfStatus(intfId);
-  auto const q = qualification(*this, intfId);
   if (q.enabled && status && q.tracker) {
     FT_TRACE(3, "Creating lagStatusSm for Lag intf %s", intfId);
     lagIntfStatusSmDel(intfId);
@@ -314,7 +334,10 @@ void ConfigSmBase::handleLagIntfStatus(Pakto::IntfId const& intfId) {
            "ftEgressIntfConfig %s",
            intfId, q.enabled, status, q.ingress, q.tracker, q.egress);
   auto const sm = lagIntfStatusSm(intfId);
-  if (!sm) return;
+  if (!sm) {
+    withdrawAll(*this, intfId);
+    return;
+  }
   FT_TRACE(3, "Deleting lagStatusSm for Lag intf %s", intfId);
   sm->IntfStatusSm::doCleanupAll();
   lagIntfStatusSmDel(intfId);

@@ -28,20 +28,23 @@ void ConfigSmBase::handleFlowTrackerConfig(std::string const& name) {
   status()->ftStatusAll().prefetchSlot(named);
   hwFtIds_.prefetchSlot(named);
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig %s", name);
+  // Every virtual operation is the agent's and may do anything, configure the tracker anew or
+  // remove it included; what it changes is handled, nested, before it returns. So the query comes
+  // first, settled, and what the handling goes on with is read after it. The hooks reached below
+  // (configEnabled() again, handleFlowTracker through the hardware configuration, the tracker
+  // machine's, handleSwExport) are followed by the same care: an admission stops when its
+  // subject changed; a removal stops when the tracker was admitted anew, and otherwise still
+  // removes the old machine, and the status unless the tracker waits again.
+  bool const enabled = enabledNow();
   auto hwFt = hwConfig_->hwFtConfig(name);
   Pellix::prefetchObject(hwFt.get());
   auto ftConfig = config_->flowTrackerConfig(name);
-  // The hooks reached below (handleFlowTracker through the hardware configuration, the tracker
-  // machine's, handleSwExport) may do anything, configure the tracker anew or remove it included.
-  // The nested handling of the name then did its work, interfaces too. An admission stops when
-  // its subject changed; a removal stops when the tracker was admitted anew, and otherwise
-  // still removes the old machine, and the status unless the tracker waits again.
-  auto configuredAgain = [&] { return configEnabled() && config_->flowTrackerConfig(name); };
+  auto configuredAgain = [&] { return enabledNow() && config_->flowTrackerConfig(name); };
   auto stands = [&] {
-    return configEnabled() && config_->flowTrackerConfig(name) == ftConfig &&
+    return enabledNow() && config_->flowTrackerConfig(name) == ftConfig &&
            hwConfig_->hwFtConfig(name) == hwFt;
   };
-  if (!configEnabled() || !ftConfig) {
+  if (!enabled || !ftConfig) {
     prefetchRemovalEntries(named);
     FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig deleting %s", name);
     prefetchRemovalObjects(name, named, hwFt.get());
@@ -143,16 +146,20 @@ void ConfigSmBase::prefetchRemovalObjects(std::string const& name, std::uint64_t
 
 void ConfigSmBase::handleFlowTrackerConfig() {
   FT_TRACE(4, "ConfigSmBase::handleFlowTrackerConfig all");
+  // The hooks reached here, configEnabled() among them, may remove trackers or lower the limit:
+  // each step reads after them, and a tracker that went meanwhile is passed over.
   for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
-    if (!configEnabled() || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
+    bool const enabled = enabledNow();
+    if (!hwConfig_->hwFtConfig(name)) continue;
+    if (!enabled || !config_->flowTrackerConfig(name)) handleFlowTrackerConfig(name);
   }
   removeUnconfiguredStatuses();
-  if (!configEnabled()) return;
+  if (!enabledNow()) return;
   initializeGroupTypeOffsetAndSuffix();
-  auto const limit = capabilities_->maxFlowTrackers();
-  if (limit < hwConfig_->hwFtConfigAll().size()) {
+  auto above = [&] { return capabilities_->maxFlowTrackers() < hwConfig_->hwFtConfigAll().size(); };
+  if (above()) {
     for (auto const& name : namesOf(hwConfig_->hwFtConfigAll())) {
-      if (hwConfig_->hwFtConfigAll().size() <= limit) break;
+      if (!above()) break;
       // A hook run by an earlier drop may have removed this one already.
       if (!hwConfig_->hwFtConfig(name)) continue;
       FT_TRACE(3, "ConfigSmBase::handleFlowTrackerConfig dropping %s for the limit", name);
@@ -187,7 +194,7 @@ void ConfigSmBase::handleEvalFlowTrackersTask() {
     FT_TRACE(3, "Returning because evalFlowTrackersTask not running.");
     return;
   }
-  if (!configEnabled()) return;
+  if (!enabledNow()) return;
   // The configured trackers without a hardware tracker, in the configuration's order, while
   // there is room; the walk goes by place, so it survives whatever the admissions change. Once
   // the hardware is full nothing more is admitted, since nothing runs that could free a place.
@@ -257,7 +264,15 @@ void ConfigSmBase::hwFtConfigChanged(std::string const& name) {
 
 void ConfigSmBase::trackerIndexSync() {
   bool const live = config_.subscribed() && hwConfig_.subscribed() && !zamoMarkedForDeletion();
-  if (trackerIndexSynced_ && live) return;
+  if (trackerIndexSynced_ && live) {
+    // A subscriber served before the root may act while the root has not been told of a
+    // hardware tracker that came or went.
+    hwConfig_.undelivered<HwFlowTracking::Config::hwFtConfigAttr>([&](std::string const& name) {
+      hwFtIdRecheck(name);
+      waitingRecheck(name);
+    });
+    return;
+  }
   hwFtIds_.clear();
   ftIds_.heldDelAll();
   for (auto const& e : hwConfig_->hwFtConfigAll()) hwFtIdRecheck(e.key);

@@ -1,7 +1,6 @@
 #include "Picture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,14 @@ std::string exporterLine(HwFlowTracking::ExporterConfig const& e) {
   return out + "\n";
 }
 
+// The names of the reasons that an inactive reason holds, as "invalidCollector,invalidVrf".
+std::string reasonNames(FlowTracking::ExporterInactiveReason const& reason) {
+  std::string out;
+  for (auto const& n : zamoEnumNames(FlowTracking::ExporterInactiveReasonBit{}))
+    if (reason.has(n.value)) out += (out.empty() ? "" : ",") + std::string(n.name);
+  return out;
+}
+
 template <class Coll>
 std::string assignments(char const* direction, Coll const& coll) {
   std::vector<std::string> entries;
@@ -97,10 +104,8 @@ std::string picture(FlowTracking::Status const& status) {
       auto const x = t->expStatus(e);
       out += "; exporter " + e + " " + (x->active() ? "active" : "inactive");
       for (auto const& r : sortedKeys(x->inactiveReasonAll())) {
-        std::uint32_t const bits = x->inactiveReason(r).bits();
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%02x", unsigned(bits));
-        if (bits) out += " (" + Zamo::displayText(r) + ": " + hex + ")";
+        std::string const names = reasonNames(x->inactiveReason(r));
+        if (!names.empty()) out += " (" + Zamo::displayText(r) + ": " + names + ")";
       }
     }
     out += "\n";

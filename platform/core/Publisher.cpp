@@ -24,6 +24,8 @@ struct Publisher::Cursor {
   Publisher* publisher;  // cleared when the publisher dies during delivery
   Subscriber** next;
   std::size_t groups;
+  Change const* change;
+  std::uint64_t last;  // the last place given when it began
 };
 
 // The subscribers whose dispatch table is `mask`, in the order they subscribed.
@@ -219,6 +221,25 @@ std::size_t Publisher::subscribers() const {
 
 bool Publisher::watched(AttrId attr) const { return mask_ && mask_->test(attr); }
 
+// Only a delivery to several watchers has a cursor: with one watcher, the change has reached it.
+// Each group's next subscriber is the first of its group not yet called, and a group is in
+// subscription order, so `s` waits in a delivery when its group's next one is `s` or before it.
+void Publisher::undeliveredKeys(Subscriber const& s, AttrId attr,
+                                void (*call)(void const*, void const*), void const* fn) const {
+  State const* st = state();
+  if (!st || s.publisher_ != this) return;
+  WatchMask const* const group = maskOf(s.mask_);
+  for (Cursor const* c = st->cursors; c; c = c->outer) {
+    if (c->change->attr != attr || s.place_ > c->last) continue;
+    for (std::size_t i = 0; i < c->groups; ++i) {
+      Subscriber const* const n = c->next[i];
+      if (!n || maskOf(n->mask_) != group) continue;
+      if (n->place_ <= s.place_) call(fn, c->change->key);
+      break;
+    }
+  }
+}
+
 void Publisher::deliver(Change const& c) {
   // Called with several subscribers, when the union lets the change through and the remembered
   // watcher is not the change's (publish() calls a lone subscriber, or that watcher, itself).
@@ -253,7 +274,7 @@ void Publisher::deliverInOrder(State& st, Change const& c) {
   for (Group const& g : st.groups)
     if (st.groups.size() == 1 || g.mask->test(attr)) next.push_back(g.head);
   std::uint64_t const last = st.places;  // later places joined during this delivery
-  Cursor cursor{st.cursors, this, next.data(), next.size()};
+  Cursor cursor{st.cursors, this, next.data(), next.size(), &c, last};
   st.cursors = &cursor;
   for (;;) {
     // The earliest in subscription order among the groups' next subscribers.

@@ -113,6 +113,16 @@ class PELLIX_EXPORT Publisher {
   // Whether some subscriber watches `attr`: a mutator may skip building a change nobody reads.
   bool watched(AttrId attr) const;
 
+  // Calls `f(key)` for each delivery of `attr` in progress that has not reached `s` yet,
+  // innermost first. The publisher has changed already when a subscriber before `s` is served:
+  // `s`, if it keeps an index of the publisher's state, learns here what it has not been told.
+  template <class F>
+  void undelivered(Subscriber const& s, AttrId attr, F const& f) const {
+    if (link_ & 1 || !link_) return;  // deliveries to a lone subscriber reach it at once
+    undeliveredKeys(
+        s, attr, [](void const* fn, void const* key) { (*static_cast<F const*>(fn))(key); }, &f);
+  }
+
   // The union test is inline: a change that nobody watches costs a load and a bit test. So is
   // delivery to a lone subscriber, whose mask the union is: it is one call of its handler.
   void publish(AttrId attr, void const* key = nullptr) {
@@ -136,6 +146,8 @@ class PELLIX_EXPORT Publisher {
   };
   struct State;
   void deliver(Change const& c);
+  void undeliveredKeys(Subscriber const& s, AttrId attr, void (*call)(void const*, void const*),
+                       void const* fn) const;
   [[gnu::noinline]] void deliverInOrder(State& st, Change const& c);
   // A handler's exception ends the process, saying what it was.
   static void call(Subscriber& s, Change const& c) {

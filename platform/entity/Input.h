@@ -10,6 +10,7 @@
 // A row calls its handler with the changed key when the handler takes one, else with nothing.
 // Rows are tried in order and the first whose attribute matches handles the change. While the
 // machine is marked for deletion a change is ignored, unless its row says Zamo::evenIfMarked.
+// A machine that has zamoChangeArrived() hears of each change that a row handles, before it.
 //
 // An input owns its subscription. It subscribes when it is pointed at an entity, follows the
 // machine's notification switch (PtrInterface::hasNotificationActiveIs), moves the subscription
@@ -90,6 +91,7 @@ struct Dispatch {
     auto row = [&](auto r) {
       using Row = decltype(r);
       if (c.attr != Row::Attr::id || (marked && !Row::actsWhenMarked)) return false;
+      if constexpr (requires { m.zamoChangeArrived(); }) m.zamoChangeArrived();
       callRow<Row>(m, c);
       return true;
     };
@@ -130,6 +132,15 @@ class Input final : public InputBase {
   explicit operator bool() const { return ptr_ != nullptr; }
   Pellix::Ptr<T> const& ptr() const { return ptr_; }
   bool subscribed() const { return sub_.subscribed(); }
+  // Calls `f(key)` for each change of the collection `Tag` whose delivery is in progress and has
+  // not reached this input yet: the entity holds it already.
+  template <class Tag, class F>
+  void undelivered(F const& f) const {
+    if (Pellix::Publisher const* p = sub_.publisher()) {
+      p->undelivered(sub_, Tag::id,
+                     [&](void const* key) { f(*static_cast<typename Tag::Key const*>(key)); });
+    }
+  }
 
   // Points the input at `p`, moving the subscription; nothing for an equal pointer.
   void set(Pellix::Ptr<T> p) {

@@ -241,6 +241,18 @@ TEST(CopyHandlerDir, MakesAndRemovesItsHandlersOnDemand) {
   dir->subscriberRemove(sub);
   dir = nullptr;
   EXPECT_EQ(ft->parent(), nullptr);
+
+  // The end of a directory removes both handlers through their removers, the group handler
+  // first, also when somebody still holds them: neither keeps a parent that is gone.
+  auto other = flowTrackingConfigCopyHandlerDirFactory("other");
+  auto const heldFg = other->flowGroupCopyHandlerIs();
+  auto const heldFt = other->flowTrackerCopyHandlerIs();
+  published.clear();
+  other->subscriberAdd(sub);
+  other = nullptr;
+  EXPECT_EQ(published, (std::vector<Pellix::AttrId>{258, 259}));
+  EXPECT_EQ(heldFg->parent(), nullptr);
+  EXPECT_EQ(heldFt->parent(), nullptr);
 }
 
 TEST(CopyHandlerDir, IsMadeByNameWithTheNameAlone) {

@@ -117,6 +117,8 @@ TEST_F(Exporter, PacketCaptureCollectorFollowsTheConfiguration) {
   EXPECT_EQ(hwPcap->dirPath(), "/var/capture");
   pcap->dirPathIs("/elsewhere");  // no longer watched
   EXPECT_EQ(hwPcap->dirPath(), "/var/capture");
+  other->dirPathIs("/mnt/flash");  // the default again: copied like any other path
+  EXPECT_EQ(hwPcap->dirPath(), "/mnt/flash");
 
   m->zamoDoZombieReactors(true);
   other->maxFilesIs(7);

@@ -77,6 +77,19 @@ TEST_F(ExporterSet, FreedSlotGoesToTheWaitingExporter) {
   log.take();
 }
 
+TEST_F(ExporterSet, ExporterRemovedWhileItWaitsLeavesTheWaitingSetAtOnce) {
+  configure("e1");
+  configure("e2");
+  drain();
+  ftConfig->expConfig("e1")->localIntfIs("");  // e1 loses its slot until the next evaluation
+  ASSERT_THAT(names(hwFt->waitingExporterAll()), ElementsAre("e1"));
+  ftConfig->expConfigDel("e1");
+  EXPECT_THAT(names(hwFt->waitingExporterAll()), IsEmpty());  // not at that evaluation
+  drain();
+  EXPECT_THAT(names(hwFt->resolvedExporterAll()), ElementsAre("e2"));
+  log.take();
+}
+
 TEST_F(ExporterSet, ZeroLimitEvaluatesNobody) {
   capabilities->maxExportersPerTrackerIs(0);
   configure("e1");

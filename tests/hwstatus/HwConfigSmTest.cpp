@@ -193,7 +193,7 @@ TEST_P(ExporterGoes, SetsInactiveAndLogsOnlyWhatWasLoggedActive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, ExporterGoes, ::testing::ValuesIn(removals),
+INSTANTIATE_TEST_SUITE_P(, ExporterGoes, ::testing::ValuesIn(removals),
                          [](auto const& info) { return std::string(info.param.name); });
 
 // An entry replaced under the same name, seen by the tree before it hears of the removal: the
@@ -224,17 +224,55 @@ TEST_F(HwStatus, EntryReplacedBehindTheTreeGetsAMachineOfItsOwn) {
   EXPECT_TRUE(st("t1", "e1")->active());
   EXPECT_THAT(log.take(), ElementsAre(inactive("e1"), active("e1")));
 
-  // The find-or-create itself still refuses other inputs under a present name.
-  auto const other = Zamo::make<HwFlowTracking::FtConfig>("t1", FtId(9));
-  EXPECT_THROW(root->hwFtConfigSmIs(flowTrackingSampled, "t1", other, status->ftStatus("t1")),
-               Zamo::ReinstantiationException);
+  // The find-or-create itself still refuses other inputs under a present name, naming the first
+  // input that differs in declaration order; the name that keys the machine is never compared.
   auto const sm = root->hwFtConfigSm("t1");
-  EXPECT_THROW(sm->hwExpConfigSmIs(flowTrackingSampled, "t1", "e1", hw("t1", "e1"), old),
-               Zamo::ReinstantiationException);
-  EXPECT_THROW(
-      sm->hwExpConfigSmIs(flowTrackingHardware, "t1", "e1", hw("t1", "e1"), st("t1", "e1")),
-      Zamo::ReinstantiationException);
-  EXPECT_EQ(sm->hwExpConfigSmIs(flowTrackingSampled, "t1", "e1", hw("t1", "e1"), st("t1", "e1")),
+  auto const hwFt = hwConfig->hwFtConfig("t1");
+  auto const ftSt = status->ftStatus("t1");
+  auto const otherFt = Zamo::make<HwFlowTracking::FtConfig>("t1", FtId(9));
+  auto const otherFtSt = Zamo::make<TrackerStatus>("t1");
+  auto const hwExp = hw("t1", "e1");
+  auto const otherExp = Zamo::make<HwFlowTracking::ExporterConfig>("e1");
+  auto const expSt = st("t1", "e1");
+  struct Case {
+    std::function<void()> call;
+    std::string refusal;
+  };
+  auto const tracker = [](char const* input) {
+    return std::string("re-instantiating FlowTracking::HwFtConfigSm t1 ") + input +
+           " with other constructor inputs";
+  };
+  auto const exporter = [](char const* input) {
+    return std::string("re-instantiating FlowTracking::HwExpConfigSm e1 ") + input +
+           " with other constructor inputs";
+  };
+  std::vector<Case> const cases = {
+      {[&] { root->hwFtConfigSmIs(flowTrackingHardware, "t1", otherFt, otherFtSt); },
+       tracker("ftrType")},
+      {[&] { root->hwFtConfigSmIs(flowTrackingSampled, "t1", otherFt, otherFtSt); },
+       tracker("hwFtConfig")},
+      {[&] { root->hwFtConfigSmIs(flowTrackingSampled, "t1", hwFt, otherFtSt); },
+       tracker("ftStatus")},
+      {[&] { sm->hwExpConfigSmIs(flowTrackingHardware, "t2", "e1", otherExp, old); },
+       exporter("ftrType")},
+      {[&] { sm->hwExpConfigSmIs(flowTrackingSampled, "t2", "e1", otherExp, old); },
+       exporter("ftName")},
+      {[&] { sm->hwExpConfigSmIs(flowTrackingSampled, "t1", "e1", otherExp, old); },
+       exporter("hwExpConfig")},
+      {[&] { sm->hwExpConfigSmIs(flowTrackingSampled, "t1", "e1", hwExp, old); },
+       exporter("expStatus")},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    try {
+      c.call();
+      ADD_FAILURE() << "accepted";
+    } catch (Zamo::ReinstantiationException const& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+    }
+  }
+  EXPECT_EQ(root->hwFtConfigSmIs(flowTrackingSampled, "t1", hwFt, ftSt), sm);
+  EXPECT_EQ(sm->hwExpConfigSmIs(flowTrackingSampled, "t1", "e1", hwExp, expSt),
             sm->hwExpConfigSm("e1"));
 }
 

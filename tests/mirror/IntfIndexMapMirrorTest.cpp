@@ -312,7 +312,7 @@ TEST_F(IntfIndexMapAcrossThreads, BuildAndHandshakeRoundsReleaseEverything) {
   EXPECT_EQ(Zamo::AllocTrackTypeInfo::liveTotal(), before);
 }
 
-TEST_F(IntfIndexMapAcrossThreads, AMirrorDroppedAfterItsConsumerStoppedFreesEverything) {
+TEST_F(IntfIndexMapAcrossThreads, MirrorDroppedAfterItsConsumerStoppedFreesAll) {
   Thread::XtThreadSpecificGlobals::getKickFifoTask();
   std::int64_t const before = Zamo::AllocTrackTypeInfo::liveTotal();
   {

@@ -269,6 +269,49 @@ TEST(Filtering, NestedPublicationAmongBystanders) {
   EXPECT_EQ(c.deliver(1), (Names{"a", "d", "x"}));
 }
 
+// At each call, the deliveries that have not reached each subscriber yet, innermost first, as
+// "subscriber:key".
+TEST(Filtering, SubscribersLearnWhichDeliveriesHaveNotReachedThem) {
+  Crowd c;
+  c.add("a", &kOne);
+  c.add("b", nullptr);
+  c.add("c", &kOneTwo);
+  c.add("d", &kOne);
+  c.add("e", &kTwo);
+  std::string const x = "x", y = "y";
+  std::map<std::string, Names> waiting;  // by the call, "name key"
+  std::string key;                       // of the change being delivered
+  auto look = [&](std::string const& who) {
+    Names& w = waiting[who + " " + key];
+    for (auto const& [name, p] : c.probes) {
+      c.pub.undelivered(*p, 1, [&, n = name](void const* k) {
+        w.push_back(n + ":" + *static_cast<std::string const*>(k));
+      });
+      c.pub.undelivered(*p, 2, [&](void const*) { w.push_back("attribute 2"); });
+    }
+    c.pub.undelivered(*c.others.front(), 1, [&](void const*) { w.push_back("bystander"); });
+  };
+  for (auto n : {"b", "c", "d"}) c.actions[n] = [&, n](Probe&) { look(n); };
+  c.actions["a"] = [&](Probe& self) {
+    if (self.seen.size() > 1) return look("a");
+    key = y;
+    c.pub.publish(1, &y);  // nested: everybody sees y before the rest of x
+    key = x;
+    c.add("late", &kOne);  // joins behind d: it waits for the next change, not for this one
+    c.pub.subscriberRemove(*c.probes.at("d"));
+    look("a");
+  };
+  key = x;
+  c.pub.publish(1, &x);
+  EXPECT_EQ(waiting["a y"], (Names{"b:y", "b:x", "c:y", "c:x", "d:y", "d:x"}));
+  EXPECT_EQ(waiting["b y"], (Names{"b:x", "c:y", "c:x", "d:y", "d:x"}));
+  EXPECT_EQ(waiting["d y"], (Names{"b:x", "c:x", "d:x"}));
+  EXPECT_EQ(waiting["a x"], (Names{"b:x", "c:x"}));
+  EXPECT_EQ(waiting["b x"], (Names{"c:x"}));
+  EXPECT_EQ(waiting["c x"], Names{});
+  c.pub.undelivered(*c.probes.at("a"), 1, [](void const*) { ADD_FAILURE() << "after delivery"; });
+}
+
 TEST(Filtering, PublisherDestroyedByAWatcherAmongBystanders) {
   for (bool alone : {false, true}) {  // the one watcher, or the first of two
     auto pub = std::make_unique<Pellix::Publisher>();

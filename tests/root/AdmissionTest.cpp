@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/FlowTrackerFixture.h"
@@ -128,6 +129,99 @@ TEST_F(Admission, IdsFollowTheHardwareAlsoAfterTheRootStopsListening) {
   EXPECT_EQ(ftIdOf("e"), 7u);
   EXPECT_EQ(ftIdOf("f"), 8u);
 }
+
+// Ids held by hardware trackers that someone else wrote, more than one to an id.
+TEST_F(Admission, AnIdHeldByTwoHardwareTrackersStaysHeldWhileEitherRemains) {
+  capabilities->maxFlowTrackersIs(16);
+  tracker("a");
+  start();
+  ASSERT_EQ(ftIdOf("a"), 1u);
+  for (auto n : {"x", "y"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(2));
+  for (auto n : {"p", "q"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(4));
+  for (auto n : {"r", "s"}) hwConfig->hwFtConfigIs(n, FlowTracking::FtId(7));
+  hwConfig->hwFtConfigDel("x");  // the first to hold its id
+  tracker("b");
+  EXPECT_EQ(ftIdOf("b"), 3u);
+  hwConfig->hwFtConfigDel("q");  // the last
+  tracker("c");
+  EXPECT_EQ(ftIdOf("c"), 5u);
+  // Counted anew once the root stopped listening, then freed by both.
+  root->hasNotificationActiveIs(false);
+  root->hasNotificationActiveIs(true);
+  tracker("d");
+  EXPECT_EQ(ftIdOf("d"), 6u);
+  hwConfig->hwFtConfigDel("r");
+  hwConfig->hwFtConfigDel("s");
+  tracker("e");
+  EXPECT_EQ(ftIdOf("e"), 7u);
+}
+
+// While the root does not listen, a hardware tracker leaves its id and another takes one that
+// the root has released. The counter comes round to the first, skipping the second, at either
+// edge of a word of the index and at the end of the id space; every other id is in use.
+TEST_F(Admission, IdsChangedWhileTheRootWasNotListeningAreSeenAtEveryEdge) {
+  constexpr std::uint32_t last = FlowTracking::FtId::maxFtId;
+  for (std::uint32_t const freed : {63u, 64u, 127u, 128u, last}) {
+    SCOPED_TRACE(freed);
+    std::uint32_t const taken = freed == last ? 1 : freed + 1;
+    hwConfig->hwFtConfigDelAll();
+    hwConfig->hwFtConfigIs("ext", FlowTracking::FtId(freed));
+    root = makeRoot();
+    for (std::uint32_t id = 1; id < last; ++id) ASSERT_NE(root->allocateFtId("n").value(), freed);
+    // The counter passes `taken`, so that it comes round to `freed` from before its word.
+    root->releaseFtId(FlowTracking::FtId(taken));
+    ASSERT_EQ(root->allocateFtId("n").value(), taken);
+    root->releaseFtId(FlowTracking::FtId(taken));
+    root->hasNotificationActiveIs(false);
+    hwConfig->hwFtConfigDel("ext");
+    hwConfig->hwFtConfigIs("taken", FlowTracking::FtId(taken));
+    root->hasNotificationActiveIs(true);
+    EXPECT_EQ(root->allocateFtId("m").value(), freed);
+    EXPECT_TRUE(root->allocateFtId("m").isNull());
+  }
+}
+
+// Another agent's watcher of the hardware configuration, which configures a tracker when the
+// hardware tracker "ext" comes or goes.
+struct ExtWatcher : Pellix::Subscriber {
+  explicit ExtWatcher(FlowTracking::Config& c) : Pellix::Subscriber(&changed, nullptr), config(c) {}
+  static void changed(Pellix::Subscriber& s, Pellix::Change const& c) {
+    auto& w = static_cast<ExtWatcher&>(s);
+    if (c.attr == HwFlowTracking::Config::hwFtConfigAttr::id &&
+        *static_cast<std::string const*>(c.key) == "ext" && !w.next.empty()) {
+      w.config.flowTrackerConfigIs(std::exchange(w.next, ""));
+    }
+  }
+  FlowTracking::Config& config;
+  std::string next;  // the tracker to configure at the next change of "ext"
+};
+
+// Whether the watcher subscribes before the root, and so is served before it.
+class AdmissionInADelivery : public Admission, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdmissionInADelivery, IdsAreExactWhetherOrNotTheRootWasToldYet) {
+  ExtWatcher watcher(*config);
+  tracker("a");
+  if (GetParam()) hwConfig->subscriberAdd(watcher);
+  start();
+  if (!GetParam()) hwConfig->subscriberAdd(watcher);
+  ASSERT_EQ(ftIdOf("a"), 1u);
+  // "ext" takes the id the counter stands at.
+  watcher.next = "z";
+  hwConfig->hwFtConfigIs("ext", FlowTracking::FtId(2));
+  EXPECT_EQ(ftIdOf("z"), 3u);
+  // "ext" comes back with the id the counter stands at, and goes.
+  hwConfig->hwFtConfigDel("ext");
+  auto const counter = ftIdOf("z") + 1;
+  hwConfig->hwFtConfigIs("ext", FlowTracking::FtId(counter));
+  watcher.next = "y";
+  hwConfig->hwFtConfigDel("ext");
+  EXPECT_EQ(ftIdOf("y"), counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, AdmissionInADelivery, ::testing::Bool(), [](auto const& info) {
+  return info.param ? "WatcherFirst" : "RootFirst";
+});
 
 TEST_F(Admission, WaitingTrackersAreAdmittedInConfigurationOrder) {
   capabilities->maxFlowTrackersIs(1);

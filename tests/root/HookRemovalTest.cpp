@@ -123,6 +123,7 @@ class HookFixture : public FlowTrackingTest::SwitchFixture {
 };
 
 struct Case {
+  char const* name;  // of the test case: the hook, and the moment it is reached
   char const* hook;
   char const* when;
   std::function<void(HookFixture&)> before;  // with the hook still unarmed
@@ -135,8 +136,9 @@ class HookReplacesTheGroup : public HookFixture, public ::testing::WithParamInte
 class HookEdit : public HookFixture {};
 
 void PrintTo(Case const& c, std::ostream* os) { *os << c.hook << " when " << c.when; }
+std::string caseName(::testing::TestParamInfo<Case> const& info) { return info.param.name; }
 
-TEST_P(HookRemoval, LeavesNothingOfTheTrackerAndTheOthersUntouched) {
+TEST_P(HookRemoval, LeavesNothingOfTheTracker) {
   GetParam().before(*this);
   root->armed = GetParam().hook;
   GetParam().trigger(*this);
@@ -288,7 +290,7 @@ TEST_P(HookChangesTheGroup, WhileItsHardwareGroupsAreMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, HookChangesTheGroup,
+    , HookChangesTheGroup,
     ::testing::Values(
         GroupChange{"IPv4 list cleared",
                     [](FlowTracking::FlowGroup& g) {
@@ -300,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{60, "g-IPv4"}, {62, "g-VxlanIPv4"}, {63, "g-VxlanIPv6"}, {1000, "IPv4"}}},
         GroupChange{"an encapsulation removed",
                     [](FlowTracking::FlowGroup& g) { g.encapTypeDel(FlowTracking::encapVxlan); },
-                    {{50, "g-IPv4"}, {1000, "IPv4"}}}));
+                    {{50, "g-IPv4"}, {1000, "IPv4"}}}),
+    [](auto const& info) { return FlowTrackingTest::camelCase(info.param.what); });
 
 // The software-export pass over every tracker tells no tracker that a hook removed meanwhile.
 TEST_F(HookEdit, SoftwareExportPassSkipsATrackerRemovedByTheHook) {
@@ -343,7 +346,7 @@ TEST_F(HookEdit, DropsForALoweredLimitSurviveAHookThatRemovesTheNextOne) {
 // The hook of a tracker's removal configures it anew, and another tracker that takes the last
 // hardware tracker: the tracker waits, with its status, and without its old machine, whose
 // exporters' host-name requests go with it.
-TEST_F(HookEdit, TrackerConfiguredAnewByTheHookOfItsRemovalWaitsWithoutItsOldMachine) {
+TEST_F(HookEdit, TrackerConfiguredAnewByItsRemovalHookWaitsWithoutItsOldMachine) {
   capabilities->maxFlowTrackersIs(2);
   enable();
   root->armed = "handleFlowTracker";
@@ -374,41 +377,48 @@ void resequence(HookFixture& f) {
 void endResequencing(HookFixture& f) { f.t()->groupResequencingInProgressIs(false); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hooks, HookReadmission,
-    ::testing::Values(Case{"handleFlowTracker", "its hardware entry is deleted", none, removeT},
-                      Case{"handleSwExport", "it is told off", none, removeT},
-                      Case{"handleFlowTracker", "it is dropped for a lowered limit",
-                           [](HookFixture& f) { f.root->armedTracker.clear(); },
-                           [](HookFixture& f) {
-                             f.limitIs(1);
-                             f.root->handleShutdown(nullptr);  // the configuration again
-                           }}));
-
-INSTANTIATE_TEST_SUITE_P(Hooks, HookReplacesTheGroup,
-                         ::testing::Values(Case{"addConfigFlowGroupParams",
-                                                "its tracker's machine is built", none, enable},
-                                           Case{"addConfigFlowGroupParams",
-                                                "the groups are rebuilt after a resequencing",
-                                                resequence, endResequencing}));
+    , HookReadmission,
+    ::testing::Values(
+        Case{"FlowTrackerOnDeletion", "handleFlowTracker", "its hardware entry is deleted", none,
+             removeT},
+        Case{"SwExportOnSwitchOff", "handleSwExport", "it is told off", none, removeT},
+        Case{"FlowTrackerOnLoweredLimit", "handleFlowTracker", "it is dropped for a lowered limit",
+             [](HookFixture& f) { f.root->armedTracker.clear(); },
+             [](HookFixture& f) {
+               f.limitIs(1);
+               f.root->handleShutdown(nullptr);  // the configuration again
+             }}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Hooks, HookRemoval,
+    , HookReplacesTheGroup,
+    ::testing::Values(Case{"GroupParamsOnNewMachine", "addConfigFlowGroupParams",
+                           "its tracker's machine is built", none, enable},
+                      Case{"GroupParamsOnResequencing", "addConfigFlowGroupParams",
+                           "the groups are rebuilt after a resequencing", resequence,
+                           endResequencing}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    , HookRemoval,
     ::testing::Values(
-        Case{"handleFlowTracker", "its hardware entry is created", none, enable},
-        Case{"initializeReservedGroups", "its new machine builds the reserved groups", none,
+        Case{"FlowTrackerOnCreation", "handleFlowTracker", "its hardware entry is created", none,
              enable},
-        Case{"addConfigFlowGroupParams", "its new machine builds its first flow group", none,
-             enable},
-        Case{"addConfigFlowGroupParams", "its new machine builds a flow group",
+        Case{"ReservedGroupsOnNewMachine", "initializeReservedGroups",
+             "its new machine builds the reserved groups", none, enable},
+        Case{"GroupParamsOnFirstGroup", "addConfigFlowGroupParams",
+             "its new machine builds its first flow group", none, enable},
+        Case{"GroupParamsOnOrdinaryGroup", "addConfigFlowGroupParams",
+             "its new machine builds a flow group",
              [](HookFixture& f) { f.root->armedGroup = "g-"; }, enable},
-        Case{"handleSwExport", "it is admitted", none, enable},
-        Case{"addConfigFlowGroupParams", "an encapsulation is added",
+        Case{"SwExportOnAdmission", "handleSwExport", "it is admitted", none, enable},
+        Case{"GroupParamsOnEncapAdded", "addConfigFlowGroupParams", "an encapsulation is added",
              [](HookFixture& f) {
                f.g()->encapTypeDel(FlowTracking::encapVxlan);
                f.enable();
              },
              [](HookFixture& f) { f.g()->encapTypeIs(FlowTracking::encapVxlan); }},
-        Case{"addConfigFlowGroupParams", "an access list is set",
+        Case{"GroupParamsOnAccessListSet", "addConfigFlowGroupParams", "an access list is set",
              [](HookFixture& f) {
                f.g()->ipAccessListIs(FlowTracking::AccessList(1, "", Acl::aclTypeIpv4));
                f.enable();
@@ -416,11 +426,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](HookFixture& f) {
                f.g()->ipAccessListIs(FlowTracking::AccessList(2, "acl", Acl::aclTypeIpv4));
              }},
-        Case{"addConfigFlowGroupParams", "a sequence number changes", enable,
-             [](HookFixture& f) { f.g()->seqnoIs(6); }},
-        Case{"resetReservedGroup", "a reserved group is removed", enable,
+        Case{"GroupParamsOnSeqnoChange", "addConfigFlowGroupParams", "a sequence number changes",
+             enable, [](HookFixture& f) { f.g()->seqnoIs(6); }},
+        Case{"ResetReservedOnRemoval", "resetReservedGroup", "a reserved group is removed", enable,
              [](HookFixture& f) { f.t()->fgConfigDel("IPv4"); }},
-        Case{"resetReservedGroup", "a reserved group removed while the root did not listen returns",
+        Case{"ResetReservedOnReturnAfterUnheard", "resetReservedGroup",
+             "a reserved group removed while the root did not listen returns",
              [](HookFixture& f) {
                f.enable();
                f.root->hasNotificationActiveIs(false);
@@ -428,13 +439,15 @@ INSTANTIATE_TEST_SUITE_P(
                f.root->hasNotificationActiveIs(true);
              },
              [](HookFixture& f) { f.t()->fgConfigIs("IPv4"); }},
-        Case{"addConfigFlowGroupParams", "the groups are rebuilt after a resequencing",
+        Case{"GroupParamsOnResequencing", "addConfigFlowGroupParams",
+             "the groups are rebuilt after a resequencing",
              [](HookFixture& f) {
                resequence(f);
                f.t()->fgConfigDel("IPv4");
              },
              endResequencing},
-        Case{"resetReservedGroup", "the groups are rebuilt after a resequencing",
+        Case{"ResetReservedOnResequencing", "resetReservedGroup",
+             "the groups are rebuilt after a resequencing",
              [](HookFixture& f) {
                f.t()->fgConfigIs("IPv6")->seqnoIs(1001);
                resequence(f);
@@ -442,11 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                f.t()->fgConfigDel("IPv6");
              },
              endResequencing},
-        Case{"addConfigFlowGroupParams", "flow groups become supported",
+        Case{"GroupParamsOnGroupsSupported", "addConfigFlowGroupParams",
+             "flow groups become supported",
              [](HookFixture& f) {
                f.groupsSupportedIs(false);
                f.enable();
              },
-             [](HookFixture& f) { f.groupsSupportedIs(true); }}));
+             [](HookFixture& f) { f.groupsSupportedIs(true); }}),
+    caseName);
 
 }  // namespace

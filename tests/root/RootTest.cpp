@@ -16,6 +16,10 @@ TEST_F(Root, StartupRegistersLogsAndAppliesEvenWhenDisabled) {
   config->sampleRateIs(7);
   auto root = makeRoot();
   EXPECT_EQ(hwConfig->sampleRate(), 0u);  // construction applies nothing
+  // The resolver's address-information flags: the lowest bit decided, and off. An agent that
+  // sets the same flags later restarts no query.
+  EXPECT_EQ(root->namquestSm()->aiFlags().value(), 0u);
+  EXPECT_EQ(root->namquestSm()->aiFlags().mask(), 1u);
   root->handleStartup();
   EXPECT_TRUE(agentDir->entityPtr("base"));
   EXPECT_THAT(log.take(), ElementsAre("FLOWTRACKING_ACTIVE: " +
@@ -62,7 +66,12 @@ class RecordingRoot : public FlowTracking::ConfigSmBase {
   void handleFlowTracker(std::string const& name) override { calls.push_back("tracker " + name); }
   void handleFlowTrackerIntfConfig() override { calls.push_back("intf"); }
   void handleFlowTrackerEgressIntfConfig() override { calls.push_back("egressIntf"); }
-  void maybeLogFlushEntityRequest(AgentBase::CAgent*) override { calls.push_back("flush"); }
+  // The flush runs while the agent is still registered.
+  void maybeLogFlushEntityRequest(AgentBase::CAgent*) override {
+    calls.push_back(agentDir()->entityPtr(agentName()) ? "flush, registered" : "flush");
+    if (onFlush) onFlush();
+  }
+  std::function<void()> onFlush;
   bool configEnabled() override { return enabled; }
   bool enabled = true;
 };
@@ -81,10 +90,16 @@ TEST_F(Root, DerivedRootGetsEveryHookInOrder) {
   EXPECT_THAT(root->calls, ElementsAre("encap encapVxlan"));
   root->calls.clear();
   root->enabled = false;  // the override decides everywhere
+  log.take();
+  std::vector<std::string> loggedBeforeFlush;
+  root->onFlush = [&] { loggedBeforeFlush = log.lines; };
   root->handleShutdown(nullptr);
   EXPECT_THAT(root->calls, ElementsAre("swExport t1 off", "encap", "filter", "offload4", "offload6",
                                        "minSamples", "tracker t1", "swExport t1 off", "intf",
-                                       "egressIntf", "flush"));
+                                       "egressIntf", "flush, registered"));
+  EXPECT_THAT(loggedBeforeFlush, ElementsAre("FLOWTRACKING_INACTIVE: " +
+                                             FlowTracking::trackingTypeString(root->ftrType) +
+                                             " flow tracking is inactive."));
   EXPECT_FALSE(agentDir->entityPtr("recorder"));
   EXPECT_THAT(hwTrackers(), IsEmpty());
 }

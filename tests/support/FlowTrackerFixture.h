@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FlowTracker/root/ConfigInputSmBase.h"
@@ -87,5 +89,21 @@ class SwitchFixture : public ::testing::Test {
   Pellix::Ptr<Interface::AllIntfStatusDir> allIntfDir =
       Zamo::make<Interface::AllIntfStatusDir>("all");
 };
+
+// A parameterised test case's name made of its description: "IPv4 list cleared" names
+// IPv4ListCleared.
+inline std::string camelCase(std::string_view what) {
+  std::string name;
+  bool wordStarts = true;
+  for (unsigned char c : what) {
+    if (!std::isalnum(c)) {
+      wordStarts = true;
+      continue;
+    }
+    name += static_cast<char>(wordStarts ? std::toupper(c) : c);
+    wordStarts = false;
+  }
+  return name;
+}
 
 }  // namespace FlowTrackingTest

@@ -86,6 +86,9 @@ class Factories : public FlowTrackingTest::SwitchFixture {
       config->flowTrackerIntfConfigIs(IntfId(intf), "t1", sampleModeSampled);
     }
     config->flowTrackerEgressIntfConfigIs(IntfId("Ethernet1"), "t1", sampleModeSampled);
+    // Bound without a status entry: no machine of the root's, only the one an agent builds.
+    config->flowTrackerIntfConfigIs(IntfId("Ethernet9"), "t1", sampleModeSampled);
+    config->flowTrackerEgressIntfConfigIs(IntfId("Ethernet9"), "t1", sampleModeSampled);
     request = Pellix::ptrCast<AgentReq>(reqDir->createEntity("FlowTracking::AgentReq", "r"));
 
     hwStatus->hwFtStatusIs("t1")->hwFgStatusIs("g");
@@ -113,11 +116,15 @@ class Factories : public FlowTrackingTest::SwitchFixture {
   }
 
   // Starts the root, changes an interface, the tracker, its flow group and a request, then shuts
-  // down with the configuration disabled.
+  // down with the configuration disabled. Without the active-agent directory start-up and
+  // shut-down refuse by name, and the root is driven all the same.
   void drive(ConfigSmBase& root) {
-    root.handleStartup();
+    withAgentDir([&] { root.handleStartup(); });
+    if (nulled == "agentDir") root.handleFtrConfig();
     drain();
     ethDir->intfStatus(IntfId("Ethernet2"))->linkStatusIs(Interface::linkStatusDown);
+    for (char const* intf : {"Ethernet1", "Port-Channel1", "Ethernet1.1"})
+      root.handleIntfStatus(IntfId(intf));
     ftConfig->inactiveTimeoutIs(InactiveTimeout(20000));
     fgConfig->seqnoIs(6);
     request->templateExportReqInc();
@@ -125,8 +132,18 @@ class Factories : public FlowTrackingTest::SwitchFixture {
     ethDir->intfStatus(IntfId("Ethernet2"))->linkStatusIs(Interface::linkStatusUp);
     config->enabledIs(false);
     drain();
-    root.handleShutdown(nullptr);
+    withAgentDir([&] { root.handleShutdown(nullptr); });
     config->enabledIs(true);
+  }
+  // Runs a call that needs the active-agent directory: without it, refused by name.
+  void withAgentDir(std::function<void()> const& call) {
+    if (nulled != "agentDir") return call();
+    try {
+      call();
+      ADD_FAILURE() << "ran without the active-agent directory";
+    } catch (Zamo::NullPointerException const& e) {
+      EXPECT_EQ(std::string(e.what()), "null pointer passed as agentDir");
+    }
   }
 
   // Runs the mirror's loop and tasks until nothing is due.
@@ -138,9 +155,14 @@ class Factories : public FlowTrackingTest::SwitchFixture {
     }
     drain();
   }
+  // Runs a mirror: `change` on the source reaches the copy (`copied`), and the handshake ends it.
   template <class M>
-  void endMirror(M const& mirror) {
+  void runMirror(M const& mirror, std::function<void()> const& change,
+                 std::function<bool()> const& copied) {
     pump();
+    change();
+    pump();
+    EXPECT_TRUE(copied()) << "a change did not reach the copy";
     mirror->prepareNotifyConsumerToCleanup();
     mirror->notifyConsumerToCleanupInternal();
     pump();
@@ -275,6 +297,7 @@ std::vector<Factory> Factories::roots() {
          input->handleInitializedBase();
          drain();
          input->handleReqInput("r");
+         input->handleReqInput();
          drive(*input->configSm());
        }},
       // An agent's input machine, built through its own constructor as an agent does, refuses
@@ -304,6 +327,7 @@ std::vector<Factory> Factories::machines() {
        [&] {
          auto sm = made(agentReqSmFactory("r", in("agentReq", request), in("hwConfig", hwConfig)));
          request->templateExportReqInc();
+         sm->handleReq();
        }},
       {"ftConfigSmFactory",
        {{"hwConfig", optional},
@@ -327,6 +351,21 @@ std::vector<Factory> Factories::machines() {
          drain();
          ftConfig->expConfigDel("e2");
          drain();
+         capabilities->flowGroupConfigSupportedIs(false);
+         capabilities->mirroringSupportedIs(true);
+         capabilities->mirroringSupportedIs(false);
+         capabilities->flowGroupConfigSupportedIs(true);
+         hwConfig->hwExportFlagsIs(HwFlowTracking::Config::mplsExportFlag);
+         hwConfig->hwExportFlagsIs(0);
+         sm->handleInactiveTimeout();
+         sm->handleMplsExport();
+         sm->handleExpConfig();
+         sm->handleFgConfig();
+         sm->handleGroupResequencing();
+         sm->handleGroupsCommitted();
+         sm->handleCongestionConfig();
+         sm->reconcileMonitoredCpuQueue();
+         drain();
        }},
       {"fgConfigSmFactory",
        {{"fgConfig", optional},
@@ -342,6 +381,16 @@ std::vector<Factory> Factories::machines() {
                                           in("groupTypeOffsetAndSuffix", table)));
          fgConfig->encapTypeIs(encapVxlan);
          fgConfig->encapTypeDel(encapVxlan);
+         fgConfig->ip6AccessListIs(AccessList(2, "acl6", Acl::aclTypeIpv6));
+         fgConfig->expNameIs("e1");
+         fgConfig->seqnoIs(7);
+         fgConfig->groupCommittedIs(true);
+         fgConfig->seqnoIs(5);
+         fgConfig->expNameDel("e1");
+         fgConfig->ip6AccessListIs(AccessList());
+         fgConfig->groupCommittedIs(false);
+         sm->handleMirroringSupported();
+         sm->handleGroupCommitted();
        }},
       {"congestionConfigSmFactory",
        {{"congestionConfig", optional}, {"effectiveCongestionConfig", optional}},
@@ -350,6 +399,8 @@ std::vector<Factory> Factories::machines() {
              congestionConfigSmFactory("t1", in("congestionConfig", congestion),
                                        in("effectiveCongestionConfig", hwFt->congestionConfig())));
          congestion->intervalIs(CongestionInterval(5));
+         sm->handleDampingTimeout();
+         sm->handleInterval();
        }},
       {"expConfigSmFactory",
        {{"expConfig", required},
@@ -378,17 +429,40 @@ std::vector<Factory> Factories::machines() {
          expConfig->collectorHostAndPortIs("c2", Pakto::HostAndPort("collector", 4739));
          expConfig->localIntfIs("Ethernet2");
          drain();
+         IntfId const eth1("Ethernet1");
+         sm->handleIpIntfStatus(eth1);
+         sm->handleIp6IntfStatus(eth1);
+         sm->handleVrfStatus(L3::VrfName("default"));
+         sm->handleNamquestRecord("collector");
+         sm->handleCollectorHostAndPort();
+         sm->handleLocalIntf();
+         sm->handleSrcAddress();
+         sm->handleVrfNameip4();
+         sm->handleVrfNameip6();
+         expConfig->collectorHostAndPortDel("c2");
+         expConfig->localIntfIs("Ethernet1");
+         drain();
        }},
+      // An agent drives the base machine through its decisions, having its own running test.
       {"intfStatusSmFactory",
-       {{"config", optional},
-        {"hwConfig", optional},
-        {"configSm", optional},
+       {{"config", required},
+        {"hwConfig", required},
+        {"configSm", required},
         {"intfStatus", optional}},
        [&] {
-         auto sm =
-             made(intfStatusSmFactory(IntfId("Ethernet1"), in("config", config),
-                                      in("hwConfig", hwConfig), in("configSm", host.get()),
-                                      in("intfStatus", ethDir->intfStatus(IntfId("Ethernet1")))));
+         IntfId const id("Ethernet9");
+         auto sm = made(intfStatusSmFactory(
+             id, in("config", config), in("hwConfig", hwConfig), in("configSm", host.get()),
+             in("intfStatus", Pellix::Ptr<Interface::IntfStatus const>(
+                                  Zamo::make<Interface::EthIntfStatus>(id)))));
+         for (bool linkUp : {true, false, true}) {
+           sm->handleIntfStatusChangeForIngress(linkUp, true);
+           sm->handleIntfStatusChangeForEgress(linkUp, true);
+           EXPECT_EQ(bool(hwConfig->hwIntfFtConfig(id)), linkUp);
+           EXPECT_EQ(bool(hwConfig->hwEgressIntfFtConfig(id)), linkUp);
+         }
+         sm->doCleanupAll();
+         EXPECT_FALSE(hwConfig->hwIntfFtConfig(id) || hwConfig->hwEgressIntfFtConfig(id));
        }},
       {"hwConfigSmFactory",
        {{"hwConfig", required}, {"ftrStatus", required}},
@@ -446,33 +520,58 @@ std::vector<Factory> Factories::mirrors() {
   return {
       {"HwFlowTracking::xtConfigSmFactory", container,
        [&, hwCopy] {
-         endMirror(made(HwFlowTracking::xtConfigSmFactory(
-             in("src", Pellix::Ptr<HwFlowTracking::Config const>(hwConfig)), in("dst", hwCopy),
-             in("evLoop", loop), "HwConfigCopy")));
+         auto const rate = hwConfig->sampleRate();
+         runMirror(
+             made(HwFlowTracking::xtConfigSmFactory(
+                 in("src", Pellix::Ptr<HwFlowTracking::Config const>(hwConfig)), in("dst", hwCopy),
+                 in("evLoop", loop), "HwConfigCopy")),
+             [&] { hwConfig->sampleRateIs(rate + 1); },
+             [&] { return hwCopy->sampleRate() == rate + 1; });
+         hwConfig->sampleRateIs(rate);
        }},
       {"HwFlowTracking::xtStatusSmFactory", container,
        [&, statusCopy] {
-         endMirror(made(HwFlowTracking::xtStatusSmFactory(
-             in("src", Pellix::Ptr<HwFlowTracking::Status const>(hwStatus)), in("dst", statusCopy),
-             in("evLoop", loop), "HwStatusCopy")));
+         runMirror(
+             made(HwFlowTracking::xtStatusSmFactory(
+                 in("src", Pellix::Ptr<HwFlowTracking::Status const>(hwStatus)),
+                 in("dst", statusCopy), in("evLoop", loop), "HwStatusCopy")),
+             [&] { hwStatus->sampleRateIs(hwStatus->sampleRate() + 1); },
+             [&] { return statusCopy->sampleRate() == hwStatus->sampleRate(); });
        }},
       {"xtConfigReqSmFactory", container,
        [&] {
-         endMirror(made(xtConfigReqSmFactory(in("src", Pellix::Ptr<ConfigReq const>(reqSrc)),
-                                             in("dst", Zamo::make<ConfigReq>("copy")),
-                                             in("evLoop", loop), "ReqCopy")));
+         auto const copy = Zamo::make<ConfigReq>("copy");
+         runMirror(
+             made(xtConfigReqSmFactory(in("src", Pellix::Ptr<ConfigReq const>(reqSrc)),
+                                       in("dst", copy), in("evLoop", loop), "ReqCopy")),
+             [&] {
+               reqSrc->clearCountersIs(
+                   ClearCountersReq("t1", "", reqSrc->clearCounters().requestTime() + 1));
+             },
+             [&] { return copy->clearCounters() == reqSrc->clearCounters(); });
        }},
       {"xtIntfIndexMapSmFactory", container,
        [&] {
-         endMirror(made(xtIntfIndexMapSmFactory(
-             in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc)), in("dst", intfIndexMapFactory()),
-             in("evLoop", loop), "IndexCopy")));
+         auto const copy = intfIndexMapFactory();
+         IntfId const eth5("Ethernet5");
+         runMirror(
+             made(xtIntfIndexMapSmFactory(in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc)),
+                                          in("dst", copy), in("evLoop", loop), "IndexCopy")),
+             [&] { indexSrc->intfIndexIs(eth5, 9); },
+             [&] { return copy->intfIndexAll().contains(eth5); });
+         indexSrc->intfIndexDel(eth5);
        }},
       {"Vrf::VrfIdMap::xtStatusSmFactory", container,
        [&] {
-         endMirror(made(Vrf::VrfIdMap::xtStatusSmFactory(
-             in("src", Pellix::Ptr<Vrf::VrfIdMap::Status const>(vrfSrc)),
-             in("dst", Zamo::make<Vrf::VrfIdMap::Status>("copy")), in("evLoop", loop), "VrfCopy")));
+         using Vrf::VrfIdMap::VrfId;
+         auto const copy = Zamo::make<Vrf::VrfIdMap::Status>("copy");
+         runMirror(
+             made(Vrf::VrfIdMap::xtStatusSmFactory(
+                 in("src", Pellix::Ptr<Vrf::VrfIdMap::Status const>(vrfSrc)), in("dst", copy),
+                 in("evLoop", loop), "VrfCopy")),
+             [&] { vrfSrc->vrfIdToNameIs(Vrf::VrfIdMap::VrfEntry(VrfId(3), "red")); },
+             [&] { return copy->vrfIdToNameTable().contains(VrfId(3)); });
+         vrfSrc->vrfIdToNameDel(VrfId(3));
        }},
 
       {"configSyncInfoHolderFactory",
@@ -480,24 +579,41 @@ std::vector<Factory> Factories::mirrors() {
        [&] { made(HwFlowTracking::configSyncInfoHolderFactory()); }},
       {"configXtSrcSmFactory", source,
        [&] {
-         made(HwFlowTracking::configXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::configSyncInfoHolderFactory()),
+         auto const holder = HwFlowTracking::configSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::configXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
              in("src", Pellix::Ptr<HwFlowTracking::Config const>(hwConfig))));
+         auto const rate = hwConfig->sampleRate();
+         hwConfig->sampleRateIs(rate + 1);
+         hwConfig->sampleRateIs(rate);
+         EXPECT_EQ(holder->syncInfo().updateType(), sm->sampleRateUpdateType());
        }},
       {"ftConfigXtSrcSmFactory", source,
        [&, hwFtSrc] {
-         made(HwFlowTracking::ftConfigXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::configSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<HwFlowTracking::FtConfig const>(hwFtSrc)), "t1"));
+         auto const holder = HwFlowTracking::configSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::ftConfigXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<HwFlowTracking::FtConfig const>(hwFtSrc)), "ft1"));
+         hwFtSrc->mplsExportIs(!hwFtSrc->mplsExport());
+         hwFtSrc->mplsExportIs(!hwFtSrc->mplsExport());
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->mplsExportUpdateType());
+         EXPECT_EQ(r.hwFtConfigKey(), "ft1");
        }},
       {"exporterConfigXtSrcSmFactory", source,
        [&, hwExpSrc] {
-         made(HwFlowTracking::exporterConfigXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::configSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<HwFlowTracking::ExporterConfig const>(hwExpSrc)), "t1", "e1"));
+         auto const holder = HwFlowTracking::configSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::exporterConfigXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<HwFlowTracking::ExporterConfig const>(hwExpSrc)), "ft1",
+             "exp1"));
+         auto const port = hwExpSrc->rxPort4();
+         hwExpSrc->rxPort4Is(port + 1);
+         hwExpSrc->rxPort4Is(port);
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->rxPort4UpdateType());
+         EXPECT_EQ(r.hwFtConfigKey(), "ft1");
+         EXPECT_EQ(r.expConfigKey(), "exp1");
        }},
       {"configXtDstSmFactory", destination,
        [&, hwCopy] {
@@ -523,39 +639,60 @@ std::vector<Factory> Factories::mirrors() {
        [&] { made(HwFlowTracking::statusSyncInfoHolderFactory()); }},
       {"statusXtSrcSmFactory", source,
        [&] {
-         made(HwFlowTracking::statusXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::statusSyncInfoHolderFactory()),
+         auto const holder = HwFlowTracking::statusSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::statusXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
              in("src", Pellix::Ptr<HwFlowTracking::Status const>(hwStatus))));
+         hwStatus->sampleRateIs(hwStatus->sampleRate() + 1);
+         EXPECT_EQ(holder->syncInfo().updateType(), sm->sampleRateUpdateType());
        }},
       {"ftStatusXtSrcSmFactory", source,
        [&, hwFtStatus] {
-         made(HwFlowTracking::ftStatusXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::statusSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<HwFlowTracking::FtStatus const>(hwFtStatus)), "t1"));
+         auto const holder = HwFlowTracking::statusSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::ftStatusXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<HwFlowTracking::FtStatus const>(hwFtStatus)), "ft1"));
+         hwFtStatus->inactiveTimeoutIs(
+             InactiveTimeout(hwFtStatus->inactiveTimeout().value() == 20000 ? 30000 : 20000));
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->inactiveTimeoutUpdateType());
+         EXPECT_EQ(r.hwFtStatusKey(), "ft1");
        }},
       {"fgStatusXtSrcSmFactory", source,
        [&, hwFgStatus] {
-         made(HwFlowTracking::fgStatusXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::statusSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<HwFlowTracking::FgStatus const>(hwFgStatus)), "t1", "g"));
+         auto const holder = HwFlowTracking::statusSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::fgStatusXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<HwFlowTracking::FgStatus const>(hwFgStatus)), "ft1", "g1"));
+         hwFgStatus->seqnoIs(hwFgStatus->seqno() + 1);
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->seqnoUpdateType());
+         EXPECT_EQ(r.hwFtStatusKey(), "ft1");
+         EXPECT_EQ(r.hwFgStatusKey(), "g1");
        }},
       {"ipfixTemplateStatusXtSrcSmFactory", source,
        [&, tpl] {
-         made(HwFlowTracking::ipfixTemplateStatusXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::statusSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<Ipfix::TemplateStatus const>(tpl)), Ipfix::TemplateId(256)));
+         auto const holder = HwFlowTracking::statusSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::ipfixTemplateStatusXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<Ipfix::TemplateStatus const>(tpl)), Ipfix::TemplateId(300)));
+         tpl->lenIs(tpl->len() + 1);
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->lenUpdateType());
+         EXPECT_EQ(r.templateStatusKey().value(), 300u);
        }},
       {"ipfixFtTemplateEntryXtSrcSmFactory", source,
        [&, tplEntry] {
-         made(HwFlowTracking::ipfixFtTemplateEntryXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", HwFlowTracking::statusSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<Ipfix::FtTemplateEntry const>(tplEntry)), Ipfix::TemplateId(256),
-             1));
+         auto const holder = HwFlowTracking::statusSyncInfoHolderFactory();
+         auto const sm = made(HwFlowTracking::ipfixFtTemplateEntryXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+             in("src", Pellix::Ptr<Ipfix::FtTemplateEntry const>(tplEntry)), Ipfix::TemplateId(300),
+             7));
+         tplEntry->fieldLenIs(tplEntry->fieldLen() + 1);
+         auto const& r = holder->syncInfo();
+         EXPECT_EQ(r.updateType(), sm->fieldLenUpdateType());
+         EXPECT_EQ(r.templateStatusKey().value(), 300u);
+         EXPECT_EQ(r.templateEntryKey(), 7u);
        }},
       {"statusXtDstSmFactory", destination,
        [&, statusCopy] {
@@ -591,9 +728,13 @@ std::vector<Factory> Factories::mirrors() {
       {"configReqSyncInfoHolderFactory", {}, [&] { made(configReqSyncInfoHolderFactory()); }},
       {"configReqXtSrcSmFactory", source,
        [&] {
-         made(configReqXtSrcSmFactory(in("signalSm", noSignal),
-                                      in("syncInfoHolderSrc", configReqSyncInfoHolderFactory()),
-                                      in("src", Pellix::Ptr<ConfigReq const>(reqSrc))));
+         auto const holder = configReqSyncInfoHolderFactory();
+         auto const sm =
+             made(configReqXtSrcSmFactory(in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+                                          in("src", Pellix::Ptr<ConfigReq const>(reqSrc))));
+         reqSrc->clearCountersIs(
+             ClearCountersReq("t1", "", reqSrc->clearCounters().requestTime() + 1));
+         EXPECT_EQ(holder->syncInfo().updateType(), sm->clearCountersUpdateType());
        }},
       {"configReqXtDstSmFactory", destination,
        [&] {
@@ -605,9 +746,13 @@ std::vector<Factory> Factories::mirrors() {
       {"intfIndexMapSyncInfoHolderFactory", {}, [&] { made(intfIndexMapSyncInfoHolderFactory()); }},
       {"intfIndexMapXtSrcSmFactory", source,
        [&] {
-         made(intfIndexMapXtSrcSmFactory(
-             in("signalSm", noSignal), in("syncInfoHolderSrc", intfIndexMapSyncInfoHolderFactory()),
-             in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc))));
+         auto const holder = intfIndexMapSyncInfoHolderFactory();
+         auto const sm = made(
+             intfIndexMapXtSrcSmFactory(in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
+                                        in("src", Pellix::Ptr<IntfIndexMap const>(indexSrc))));
+         indexSrc->intfIndexIs(IntfId("Ethernet1"), 7);
+         indexSrc->intfIndexDel(IntfId("Ethernet1"));
+         EXPECT_EQ(holder->syncInfo().updateType(), sm->intfIndexDelUpdateType());
        }},
       {"intfIndexMapXtDstSmFactory", destination,
        [&] {
@@ -621,10 +766,13 @@ std::vector<Factory> Factories::mirrors() {
        [&] { made(Vrf::VrfIdMap::statusSyncInfoHolderFactory()); }},
       {"Vrf::VrfIdMap::statusXtSrcSmFactory", source,
        [&] {
-         made(Vrf::VrfIdMap::statusXtSrcSmFactory(
-             in("signalSm", noSignal),
-             in("syncInfoHolderSrc", Vrf::VrfIdMap::statusSyncInfoHolderFactory()),
+         auto const holder = Vrf::VrfIdMap::statusSyncInfoHolderFactory();
+         auto const sm = made(Vrf::VrfIdMap::statusXtSrcSmFactory(
+             in("signalSm", noSignal), in("syncInfoHolderSrc", holder),
              in("src", Pellix::Ptr<Vrf::VrfIdMap::Status const>(vrfSrc))));
+         vrfSrc->vrfIdToNameIs(Vrf::VrfIdMap::VrfEntry(Vrf::VrfIdMap::VrfId(2), "blue"));
+         vrfSrc->vrfIdToNameDel(Vrf::VrfIdMap::VrfId(2));
+         EXPECT_EQ(holder->syncInfo().updateType(), sm->vrfIdToNameDelUpdateType());
        }},
       {"Vrf::VrfIdMap::statusXtDstSmFactory", destination,
        [&] {

@@ -688,12 +688,18 @@ TEST_P(RoomySimulation, HoldsItsInvariantsAndMatchesAFreshStart) {
   simulate({GetParam(), steps(), roomy()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TightSimulation, ::testing::Range<std::uint64_t>(1, 7));
-INSTANTIATE_TEST_SUITE_P(Seeds, RoomySimulation, ::testing::Range<std::uint64_t>(101, 103));
+std::string seedName(::testing::TestParamInfo<std::uint64_t> const& info) {
+  return "Seed" + std::to_string(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(, TightSimulation, ::testing::Range<std::uint64_t>(1, 7), seedName);
+INSTANTIATE_TEST_SUITE_P(, RoomySimulation, ::testing::Range<std::uint64_t>(101, 103), seedName);
 
 // FT_SIM_SEED=<seed> replays that seed; FT_SIM_ROOMY=1 with the roomy limits.
-TEST(SimulationReplay, Seed) {
-  if (!std::getenv("FT_SIM_SEED")) GTEST_SKIP() << "set FT_SIM_SEED to replay a seed";
+TEST(SimulationReplay, SeedNamedInFT_SIM_SEED) {
+  if (!std::getenv("FT_SIM_SEED"))
+    GTEST_SKIP() << "FT_SIM_SEED names no seed to replay; to replay seed 3 (FT_SIM_ROOMY=1: with "
+                    "the roomy limits):\nFT_SIM_SEED=3 build/<preset>/tests/system/"
+                    "system_SimulationTest --gtest_filter='SimulationReplay.*'";
   bool const wide = envNumber("FT_SIM_ROOMY", 0) != 0;
   simulate({envNumber("FT_SIM_SEED", 1), steps(), wide ? roomy() : tight()});
 }

@@ -37,10 +37,12 @@ struct IdentityCase {
   std::map<std::uint32_t, std::pair<std::string, std::uint32_t>> expected;  // name, encap flags
 };
 
+void PrintTo(IdentityCase const& c, std::ostream* os) { *os << c.what; }
+
 class HwFgIdentityTest : public FlowGroupTest,
                          public ::testing::WithParamInterface<IdentityCase> {};
 
-TEST_P(HwFgIdentityTest, OneHardwareGroupPerConfiguredFamilyAndEncapsulation) {
+TEST_P(HwFgIdentityTest, OneGroupPerFamilyAndEncapsulation) {
   IdentityCase const& c = GetParam();
   machine(group("g", 7, c.ipAcl, c.ip6Acl, c.encaps));
   HwGroups names;
@@ -62,32 +64,26 @@ TEST_P(HwFgIdentityTest, OneHardwareGroupPerConfiguredFamilyAndEncapsulation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Groups, HwFgIdentityTest,
-    ::testing::Values(IdentityCase{"ipv6 encapsulation needs an ipv6 list",
-                                   "acl4",
-                                   "",
-                                   {encapIpv4, encapIpv6},
-                                   {{70, {"g-IPv4", 1}}}},
-                      IdentityCase{"vxlan with both lists",
-                                   "acl4",
-                                   "acl6",
-                                   {encapVxlan},
-                                   {{72, {"g-VxlanIPv4", 5}}, {73, {"g-VxlanIPv6", 6}}}},
-                      IdentityCase{"lists without encapsulation", "acl4", "acl6", {}, {}},
-                      IdentityCase{"unknown encapsulation", "acl4", "acl6", {encapUnknown}, {}},
-                      IdentityCase{"everything",
-                                   "acl4",
-                                   "acl6",
-                                   {encapIpv4, encapIpv6, encapVxlan},
-                                   {{70, {"g-IPv4", 1}},
-                                    {71, {"g-IPv6", 2}},
-                                    {72, {"g-VxlanIPv4", 5}},
-                                    {73, {"g-VxlanIPv6", 6}}}}),
-    [](auto const& info) {
-      std::string name = info.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+    , HwFgIdentityTest,
+    ::testing::Values(
+        IdentityCase{
+            "ipv6 needs an ipv6 list", "acl4", "", {encapIpv4, encapIpv6}, {{70, {"g-IPv4", 1}}}},
+        IdentityCase{"vxlan with both lists",
+                     "acl4",
+                     "acl6",
+                     {encapVxlan},
+                     {{72, {"g-VxlanIPv4", 5}}, {73, {"g-VxlanIPv6", 6}}}},
+        IdentityCase{"no encapsulation", "acl4", "acl6", {}, {}},
+        IdentityCase{"unknown encapsulation", "acl4", "acl6", {encapUnknown}, {}},
+        IdentityCase{"everything",
+                     "acl4",
+                     "acl6",
+                     {encapIpv4, encapIpv6, encapVxlan},
+                     {{70, {"g-IPv4", 1}},
+                      {71, {"g-IPv6", 2}},
+                      {72, {"g-VxlanIPv4", 5}},
+                      {73, {"g-VxlanIPv6", 6}}}}),
+    [](auto const& info) { return FlowTrackingTest::camelCase(info.param.what); });
 
 TEST_F(FlowGroupTest, NewGroupIsFullyProgrammedAndCommittedWhenTheGroupIsCommitted) {
   auto fg = group("g", 7, "acl4", "", {encapIpv4});
@@ -240,7 +236,7 @@ TEST_F(FlowGroupTest, NothingIsWrittenWhileResequencing) {
   EXPECT_TRUE(trace.has("Returning because groupResequencingInProgress"));
 }
 
-TEST_F(FlowGroupTest, SilencedOrMarkedMachineIgnoresTheGroupAndLeavesHardwareWhenItGoes) {
+TEST_F(FlowGroupTest, SilencedOrMarkedMachineIgnoresTheGroupAndGoesLeavingHardware) {
   auto fg = group("g", 7, "acl4", "", {encapIpv4});
   auto sm = machine(fg);
 

@@ -1,0 +1,603 @@
+// Every virtual operation of the root that the library calls is a door to the agent, the queries
+// included: from inside any of them the agent may change the configuration. Whatever it changes
+// there, the state afterwards is one that the configuration explains.
+//
+// Each case runs one operator's step on a small switch; in a run without edits it learns every
+// place that calls each operation (told apart by the call's return address), and then reruns
+// the step once per place and edit, with the edit made inside the first call from that place.
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "tests/support/FlowTrackerFixture.h"
+
+namespace {
+
+using Pakto::IntfId;
+
+// A call of one operation from one place in the library.
+struct Place {
+  std::string op;
+  void const* site;
+  bool operator<(Place const& o) const { return std::tie(op, site) < std::tie(o.op, o.site); }
+};
+
+// Reports every call of every virtual operation, with the tracker it is called for (empty for
+// the operations of no tracker), before its base body runs and again after it: an edit made
+// there follows a query's answer, which then holds for the state before the edit.
+class EditingRoot : public FlowTracking::ConfigSmBase {
+ public:
+  using ConfigSmBase::ConfigSmBase;
+  std::function<void(Place const&, std::string const& tracker, bool after)> onCall;
+
+  void handleFlowTracker(std::string const& n) override {
+    around({"handleFlowTracker", __builtin_return_address(0)}, n,
+           [&] { ConfigSmBase::handleFlowTracker(n); });
+  }
+  bool matchingIntfStatus(IntfId const& id) override {
+    return around({"matchingIntfStatus", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::matchingIntfStatus(id); });
+  }
+  bool matchingEgressIntfStatus(IntfId const& id) override {
+    return around({"matchingEgressIntfStatus", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::matchingEgressIntfStatus(id); });
+  }
+  void handleIntfStatus(IntfId const& id) override {
+    around({"handleIntfStatus", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleIntfStatus(id); });
+  }
+  void handleEthIntfStatus(IntfId const& id) override {
+    around({"handleEthIntfStatus", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleEthIntfStatus(id); });
+  }
+  void handleLagIntfStatus(IntfId const& id) override {
+    around({"handleLagIntfStatus", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleLagIntfStatus(id); });
+  }
+  void handleSubIntfStatus(IntfId const& id) override {
+    around({"handleSubIntfStatus", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleSubIntfStatus(id); });
+  }
+  void handleFlowTrackerIntfConfig(IntfId const& id) override {
+    around({"handleFlowTrackerIntfConfig(intf)", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(id); });
+  }
+  void handleFlowTrackerIntfConfig() override {
+    around({"handleFlowTrackerIntfConfig()", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(); });
+  }
+  void handleFlowTrackerEgressIntfConfig(IntfId const& id) override {
+    around({"handleFlowTrackerEgressIntfConfig(intf)", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(id); });
+  }
+  void handleFlowTrackerEgressIntfConfig() override {
+    around({"handleFlowTrackerEgressIntfConfig()", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(); });
+  }
+  void handleCapabilitiesSupported() override {
+    around({"handleCapabilitiesSupported", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleCapabilitiesSupported(); });
+  }
+  void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFt) override {
+    around({"initializeReservedGroups", __builtin_return_address(0)}, hwFt ? hwFt->name() : "",
+           [&] { ConfigSmBase::initializeReservedGroups(hwFt); });
+  }
+  void resetReservedGroup(std::uint32_t seqno, std::string fgName,
+                          Pellix::Ptr<HwFlowTracking::FtConfig> hwFt) override {
+    around({"resetReservedGroup", __builtin_return_address(0)}, hwFt ? hwFt->name() : "",
+           [&] { ConfigSmBase::resetReservedGroup(seqno, fgName, hwFt); });
+  }
+  void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFg) override {
+    auto const parent = hwFg ? hwFg->parent() : nullptr;
+    around({"addConfigFlowGroupParams", __builtin_return_address(0)}, parent ? parent->name() : "",
+           [&] { ConfigSmBase::addConfigFlowGroupParams(hwFg); });
+  }
+  void handleFtrConfig() override {
+    around({"handleFtrConfig", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFtrConfig(); });
+  }
+  void handleConfigEnabled() override {
+    around({"handleConfigEnabled", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleConfigEnabled(); });
+  }
+  void handleSwExport(std::string const& n, bool on) override {
+    around({"handleSwExport", __builtin_return_address(0)}, n,
+           [&] { ConfigSmBase::handleSwExport(n, on); });
+  }
+  void handleHwOffloadIpv4() override {
+    around({"handleHwOffloadIpv4", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleHwOffloadIpv4(); });
+  }
+  void handleHwOffloadIpv6() override {
+    around({"handleHwOffloadIpv6", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleHwOffloadIpv6(); });
+  }
+  void handleMinSamplesBeforeHwOffload() override {
+    around({"handleMinSamplesBeforeHwOffload", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleMinSamplesBeforeHwOffload(); });
+  }
+  void handleEncap(FlowTracking::EncapType e) override {
+    around({"handleEncap(encap)", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleEncap(e); });
+  }
+  void handleEncap() override {
+    around({"handleEncap()", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleEncap(); });
+  }
+  void handleFilter(FlowTracking::FilterType f) override {
+    around({"handleFilter(filter)", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFilter(f); });
+  }
+  void handleFilter() override {
+    around({"handleFilter()", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::handleFilter(); });
+  }
+  bool configEnabled() override {
+    return around({"configEnabled", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::configEnabled(); });
+  }
+  std::string agentName() override {
+    return around({"agentName", __builtin_return_address(0)}, "",
+                  [&] { return ConfigSmBase::agentName(); });
+  }
+  void maybeLogFlushEntityRequest(AgentBase::CAgent* agent) override {
+    around({"maybeLogFlushEntityRequest", __builtin_return_address(0)}, "",
+           [&] { ConfigSmBase::maybeLogFlushEntityRequest(agent); });
+  }
+
+ private:
+  template <class Body>
+  std::invoke_result_t<Body const&> around(Place const& p, std::string const& tracker,
+                                           Body const& body) {
+    if (onCall) onCall(p, tracker, false);
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      if (onCall) onCall(p, tracker, true);
+    } else {
+      auto answer = body();
+      if (onCall) onCall(p, tracker, true);
+      return answer;
+    }
+  }
+};
+
+// Every operation above: a case fails when one is never reached.
+std::vector<std::string> const allOperations = {
+    "handleFlowTracker",
+    "matchingIntfStatus",
+    "matchingEgressIntfStatus",
+    "handleIntfStatus",
+    "handleEthIntfStatus",
+    "handleLagIntfStatus",
+    "handleSubIntfStatus",
+    "handleFlowTrackerIntfConfig(intf)",
+    "handleFlowTrackerIntfConfig()",
+    "handleFlowTrackerEgressIntfConfig(intf)",
+    "handleFlowTrackerEgressIntfConfig()",
+    "handleCapabilitiesSupported",
+    "initializeReservedGroups",
+    "resetReservedGroup",
+    "addConfigFlowGroupParams",
+    "handleFtrConfig",
+    "handleConfigEnabled",
+    "handleSwExport",
+    "handleHwOffloadIpv4",
+    "handleHwOffloadIpv6",
+    "handleMinSamplesBeforeHwOffload",
+    "handleEncap(encap)",
+    "handleEncap()",
+    "handleFilter(filter)",
+    "handleFilter()",
+    "configEnabled",
+    "agentName",
+    "maybeLogFlushEntityRequest",
+};
+
+IntfId intf(char const* name) { return IntfId(name); }
+
+// A small switch: trackers "t", "u" and "v", each with an ordinary flow group of both families
+// and two encapsulations, the reserved group "IPv4" and an exporter whose collector has the
+// host name "collector-<tracker>"; "t" watches Ethernet1, Port-Channel1 (ingress) and
+// Ethernet1.100 (egress), "u" Ethernet2 both ways, "v" Ethernet3. Every interface is up.
+class Rig : public FlowTrackingTest::SwitchFixture {
+ public:
+  using SwitchFixture::capabilities;
+  using SwitchFixture::config;
+  using SwitchFixture::ethDir;
+  using SwitchFixture::hwConfig;
+  using SwitchFixture::hwTrackers;
+  using SwitchFixture::lagDir;
+  using SwitchFixture::subDir;
+
+  Rig() {
+    capabilities->flowGroupConfigSupportedIs(true);
+    capabilities->maxExportersPerTrackerIs(4);
+    capabilities->maxCollectorsPerExporterIs(4);
+    capabilities->swExportSupportedIs(true);
+    capabilities->defaultSampleLimitIs(500);
+    capabilities->packetBufferShaperSupportIs(true);
+    capabilities->maxPacketBufferShaperRateIs(1000000);
+    config->swExportIs(true);
+    config->sampleRateIs(4000);
+    config->sampleSizeIs(FlowTracking::SampleSize(128));
+    config->sampleLimitIs(20);
+    config->packetBufferShaperRateIs(FlowTracking::PacketBufferRate(300));
+    for (auto const* name : {"t", "u", "v"}) configure(name);
+    for (auto const* name : {"Ethernet1", "Ethernet2", "Ethernet3"})
+      up(ethDir->intfStatusIs(intf(name)));
+    up(lagDir->intfStatusIs(intf("Port-Channel1")));
+    up(subDir->intfStatusIs(intf("Ethernet1.100")));
+    bind("Ethernet1", "t", false);
+    bind("Port-Channel1", "t", false);
+    bind("Ethernet1.100", "t", true);
+    bind("Ethernet2", "u", false);
+    bind("Ethernet2", "u", true);
+    bind("Ethernet3", "v", false);
+    build();
+  }
+  ~Rig() override { root = nullptr; }
+  void TestBody() override {}
+
+  template <class S>
+  static void up(S const& s) {
+    s->linkStatusIs(Interface::linkStatusUp);
+    s->forwardingModelIs(Interface::intfForwardingModelRouted);
+  }
+
+  void configure(std::string const& name) {
+    auto ft = tracker(name);
+    auto g = ft->fgConfigIs("g");
+    g->seqnoIs(5);
+    g->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
+    g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
+    g->encapTypeIs(FlowTracking::encapIpv4);
+    g->encapTypeIs(FlowTracking::encapVxlan);
+    ft->fgConfigIs("IPv4")->seqnoIs(1000);
+    std::string const host = "collector-" + name;
+    ft->expConfigIs("e")->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
+  }
+  void bind(char const* id, std::string const& name, bool egress) {
+    if (egress) {
+      config->flowTrackerEgressIntfConfigIs(intf(id), name, FlowTracking::sampleModeSampled);
+    } else {
+      config->flowTrackerIntfConfigIs(intf(id), name, FlowTracking::sampleModeSampled);
+    }
+  }
+
+  // A root over the switch, built but not started; the one before goes first.
+  void build() {
+    root = nullptr;
+    root = Zamo::create<EditingRoot>(config, status, agentDir, hwConfig, capabilities, ethDir,
+                                     lagDir, subDir, ipStatus, ip6Status, vrfStatus, allIntfDir,
+                                     scheduler, FlowTracking::FlowTrackingType(1));
+    // No resolution runs here: the requests stay as the exporters leave them.
+    root->namquestSm()->hasNotificationActiveIs(false);
+  }
+  void start() { root->handleStartup(); }
+  void enable() { config->enabledIs(true); }
+  void settle() { ASSERT_TRUE(scheduler->drain(100000)); }
+
+  // Every way in which the state is not one that the configuration explains, one line each.
+  std::vector<std::string> violations() const;
+
+  Pellix::Ptr<EditingRoot> root;
+};
+
+std::vector<std::string> Rig::violations() const {
+  std::vector<std::string> out;
+  auto fail = [&](std::string what) { out.push_back(std::move(what)); };
+  bool const enabled = config->enabled();
+  auto const& hw = *hwConfig;
+  auto const& caps = *capabilities;
+  if (hw.sampleRate() != (enabled ? config->sampleRate() : 1048576u)) fail("sample rate");
+  if (hw.sampleSize() != (enabled && config->sampleSize() ? config->sampleSize()->value() : 0)) {
+    fail("sample size");
+  }
+  if (hw.sampleLimit() !=
+      (enabled && config->sampleLimit() ? *config->sampleLimit() : *caps.defaultSampleLimit())) {
+    fail("sample limit");
+  }
+  bool const shaper = enabled && caps.packetBufferShaperSupport();
+  if (hw.packetBufferShaperRate() != (shaper ? config->packetBufferShaperRate().value() : 0)) {
+    fail("shaper rate");
+  }
+  if (hw.swExport() != (enabled && caps.swExportSupported() && config->swExport())) {
+    fail("software export");
+  }
+  std::map<std::uint32_t, std::string> ids;
+  for (auto const& e : hw.hwFtConfigAll()) {
+    std::string const& n = e.key;
+    auto const& hwFt = e.value;
+    if (!enabled || !config->flowTrackerConfig(n))
+      fail("hardware tracker " + n + " not configured");
+    std::uint32_t const id = hwFt->ftId().value();
+    if (id < 1 || id > 65535) fail("hardware tracker " + n + " has id " + std::to_string(id));
+    if (!ids.emplace(id, n).second)
+      fail("id " + std::to_string(id) + " held by " + ids[id] + " and " + n);
+    if (root->ftIdToName(hwFt->ftId()) != n) fail("id of " + n + " does not map back to it");
+    auto const sm = root->ftConfigSm(n);
+    if (!sm || sm->hwFtConfig() != hwFt) fail("hardware tracker " + n + " without its machine");
+    auto const st = status->ftStatus(n);
+    if (!st || !st->active() || st->inactiveReason() != FlowTracking::TrackerInactiveReason(0)) {
+      fail("hardware tracker " + n + " not shown active");
+    }
+    for (auto const& g : hwFt->hwFgConfigAll()) {
+      if (FlowTracking::ConfigSmBase::isReservedGroup(g.value->name())) continue;
+      bool recorded = false;
+      for (auto const& r : hwFt->hwFgConfigMapAll()) {
+        auto const* made = r.value->hwFgNameAndSeqnoAll().find(g.key);
+        recorded = recorded ||
+                   (made && made->hwFgName() == g.value->name() && config->flowTrackerConfig(n) &&
+                    config->flowTrackerConfig(n)->fgConfig(r.key));
+      }
+      if (!recorded) fail("hardware group " + g.value->name() + " of " + n + " has no flow group");
+    }
+  }
+  for (auto const& e : config->flowTrackerConfigAll()) {
+    std::string const& n = e.key;
+    if (hw.hwFtConfig(n)) continue;
+    auto const st = status->ftStatus(n);
+    bool const waiting =
+        st && !st->active() && st->inactiveReason() == FlowTracking::flowTrackerLimitReached;
+    if (enabled ? !waiting : st && !waiting) fail("tracker " + n + " neither admitted nor waiting");
+  }
+  for (auto const& e : status->ftStatusAll()) {
+    if (!config->flowTrackerConfig(e.key)) fail("status of unconfigured tracker " + e.key);
+  }
+  for (auto const& e : root->ftConfigSmAll()) {
+    if (hw.hwFtConfig(e.key) != e.value->hwFtConfig()) fail("machine of " + e.key + " outlives it");
+  }
+  for (auto const& e : root->ftIdToNameMapAll()) {
+    auto const owner = hw.hwFtConfig(e.value->ftName());
+    if (!owner || owner->ftId() != e.key) fail("id entry of " + e.value->ftName() + " outlives it");
+  }
+  auto hasStatus = [&](IntfId const& id) {
+    return ethDir->intfStatus(id) || lagDir->intfStatus(id) || subDir->intfStatus(id);
+  };
+  auto entries = [&](char const* word, auto const& all, auto const& bindingOf) {
+    for (auto const& e : all) {
+      auto const& tracker = e.value->ftConfig();
+      std::string const what = std::string(word) + " entry of " + e.key.stringValue();
+      if (!tracker || hw.hwFtConfig(tracker->name()) != tracker)
+        fail(what + " outlives its tracker");
+      auto const binding = bindingOf(e.key);
+      if (!enabled || !binding || !tracker || binding->ftName() != tracker->name()) {
+        fail(what + " not bound so");
+      }
+    }
+  };
+  entries("ingress", hw.hwIntfFtConfigAll(),
+          [&](IntfId const& id) { return config->flowTrackerIntfConfig(id); });
+  entries("egress", hw.hwEgressIntfFtConfigAll(),
+          [&](IntfId const& id) { return config->flowTrackerEgressIntfConfig(id); });
+  // Every interface here is up: each binding to an admitted tracker has its entry.
+  if (enabled) {
+    for (auto const& e : config->flowTrackerIntfConfigAll()) {
+      if (hw.hwFtConfig(e.value->ftName()) && hasStatus(e.key) && !hw.hwIntfFtConfig(e.key)) {
+        fail("ingress binding of " + e.key.stringValue() + " without its entry");
+      }
+    }
+    for (auto const& e : config->flowTrackerEgressIntfConfigAll()) {
+      if (hw.hwFtConfig(e.value->ftName()) && hasStatus(e.key) && !hw.hwEgressIntfFtConfig(e.key)) {
+        fail("egress binding of " + e.key.stringValue() + " without its entry");
+      }
+    }
+  }
+  auto qualifies = [&](IntfId const& id) {
+    auto const in = config->flowTrackerIntfConfig(id);
+    auto const out = config->flowTrackerEgressIntfConfig(id);
+    return enabled && hasStatus(id) &&
+           ((in && hw.hwFtConfig(in->ftName())) || (out && hw.hwFtConfig(out->ftName())));
+  };
+  auto machines = [&](auto const& all) {
+    for (auto const& e : all) {
+      if (!qualifies(e.key)) fail("machine of interface " + e.key.stringValue() + " outlives it");
+    }
+  };
+  machines(root->ethIntfStatusSmAll());
+  machines(root->lagIntfStatusSmAll());
+  machines(root->subIntfStatusSmAll());
+  for (auto const& e : root->namquestRequest()->requestAll()) {
+    std::string const& host = e.key;
+    std::string const owner = host.rfind("collector-", 0) == 0 ? host.substr(10) : "";
+    if (!root->ftConfigSm(owner)) fail("host-name request " + host + " outlives its tracker");
+  }
+  return out;
+}
+
+// What the agent does from inside an operation; `x` is the tracker the call is for, or "t".
+struct Edit {
+  char const* name;
+  std::function<void(Rig&, std::string const& x)> apply;
+};
+
+std::vector<Edit> const edits = {
+    {"removes the tracker",
+     [](Rig& r, std::string const& x) { r.config->flowTrackerConfigDel(x); }},
+    {"configures the tracker anew",
+     [](Rig& r, std::string const& x) {
+       r.config->flowTrackerConfigDel(x);
+       r.configure(x);
+     }},
+    {"disables the configuration", [](Rig& r, std::string const&) { r.config->enabledIs(false); }},
+    {"unbinds an interface",
+     [](Rig& r, std::string const&) { r.config->flowTrackerIntfConfigDel(intf("Ethernet1")); }},
+    {"adds a tracker", [](Rig& r, std::string const&) { r.configure("w"); }},
+    {"lowers the tracker limit",
+     [](Rig& r, std::string const&) { r.capabilities->maxFlowTrackersIs(1); }},
+};
+
+// An operator's step: what comes before it, with no edit, and the step itself.
+struct Step {
+  char const* name;
+  std::function<void(Rig&)> before;
+  std::function<void(Rig&)> step;
+};
+
+void started(Rig& r) { r.start(); }
+void enabled(Rig& r) {
+  r.start();
+  r.enable();
+}
+
+std::vector<Step> const steps = {
+    {"the configuration is enabled", started, [](Rig& r) { r.enable(); }},
+    {"the agent starts on an enabled configuration", [](Rig& r) { r.config->enabledIs(true); },
+     [](Rig& r) { r.start(); }},
+    {"a tracker is removed", enabled, [](Rig& r) { r.config->flowTrackerConfigDel("t"); }},
+    {"the configuration is disabled", enabled, [](Rig& r) { r.config->enabledIs(false); }},
+    {"the agent shuts down",
+     [](Rig& r) {
+       enabled(r);
+       r.config->enabledIs(false);
+     },
+     [](Rig& r) { r.root->handleShutdown(nullptr); }},
+    {"a second root adopts the hardware",
+     [](Rig& r) {
+       enabled(r);
+       r.settle();
+       r.build();
+     },
+     [](Rig& r) { r.start(); }},
+    {"interface status entries go and return", enabled,
+     [](Rig& r) {
+       r.ethDir->intfStatusDel(intf("Ethernet2"));
+       r.lagDir->intfStatusDel(intf("Port-Channel1"));
+       r.subDir->intfStatusDel(intf("Ethernet1.100"));
+       Rig::up(r.ethDir->intfStatusIs(intf("Ethernet2")));
+       Rig::up(r.lagDir->intfStatusIs(intf("Port-Channel1")));
+       Rig::up(r.subDir->intfStatusIs(intf("Ethernet1.100")));
+       // An entry of another kind in the Ethernet directory goes where its id sends it.
+       Rig::up(r.ethDir->intfStatusIs(intf("Port-Channel1")));
+     }},
+    {"interfaces are bound anew", enabled,
+     [](Rig& r) {
+       r.config->flowTrackerIntfConfigDel(intf("Ethernet3"));
+       r.bind("Ethernet3", "t", false);
+       r.config->flowTrackerEgressIntfConfigDel(intf("Ethernet1.100"));
+       r.bind("Ethernet1.100", "u", true);
+       r.config->flowTrackerIntfConfigDel(intf("Port-Channel1"));
+     }},
+    {"global settings change", enabled,
+     [](Rig& r) {
+       r.config->hwOffloadIpv4Is(true);
+       r.config->hwOffloadIpv6Is(true);
+       r.config->minSamplesBeforeHwOffloadIs(7);
+       r.config->encapIs(FlowTracking::encapVxlan);
+       r.config->filterIs(FlowTracking::FilterType(1));
+       r.config->swExportIs(false);
+     }},
+    {"capabilities change", enabled,
+     [](Rig& r) {
+       r.capabilities->flowTrackingSupportedIs(true);
+       r.capabilities->hwOffloadIpv4SupportedIs(true);
+       r.capabilities->hwOffloadIpv6SupportedIs(true);
+       r.capabilities->swExportSupportedIs(false);
+       r.capabilities->flowGroupConfigSupportedIs(false);
+       r.capabilities->flowGroupConfigSupportedIs(true);
+     }},
+    {"flow groups change", enabled,
+     [](Rig& r) {
+       r.config->flowTrackerConfig("t")->fgConfig("g")->seqnoIs(6);
+       r.config->flowTrackerConfig("u")->fgConfigDel("IPv4");
+       r.config->flowTrackerConfig("v")->mplsExportIs(true);
+     }},
+    {"the limit drops trackers",
+     [](Rig& r) {
+       enabled(r);
+       r.capabilities->maxFlowTrackersIs(1);
+     },
+     [](Rig& r) { r.root->handleShutdown(nullptr); }},
+    {"a waiting tracker is admitted",
+     [](Rig& r) {
+       r.capabilities->maxFlowTrackersIs(2);
+       enabled(r);
+     },
+     [](Rig& r) { r.config->flowTrackerConfigDel(r.hwTrackers().front()); }},
+};
+
+// Where an edit is made: in the first call from a place, before or after the call's body.
+struct Case {
+  Place place;
+  bool after;
+  Edit const* edit;
+};
+
+struct Outcome {
+  std::vector<Place> places;  // in the order the step first reached them
+  std::vector<std::string> violations;
+};
+
+// Runs `s` on a fresh switch; with `c`, makes its edit in the first call from its place.
+Outcome run(Step const& s, Case const* c = nullptr) {
+  Rig r;
+  s.before(r);
+  r.settle();
+  Outcome out;
+  std::set<Place> reached;
+  bool done = false;
+  r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
+    if (reached.insert(p).second) out.places.push_back(p);
+    if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
+    done = true;
+    c->edit->apply(r, tracker.empty() ? "t" : tracker);
+  };
+  s.step(r);
+  r.settle();
+  r.root->onCall = nullptr;
+  out.violations = r.violations();
+  if (c) {
+    EXPECT_TRUE(done) << "the edit was not made";
+  }
+  return out;
+}
+
+void PrintTo(Step const& s, std::ostream* os) { *os << s.name; }
+
+class EveryHook : public ::testing::TestWithParam<Step> {};
+
+TEST_P(EveryHook, EditsLeaveAnExplainedState) {
+  Step const& s = GetParam();
+  Outcome const plain = run(s);
+  ASSERT_THAT(plain.violations, ::testing::IsEmpty());
+  // The places that call an operation are numbered in the order the step first reaches them.
+  std::map<std::string, int> counted;
+  std::size_t cases = 0;
+  for (auto const& p : plain.places) {
+    int const number = ++counted[p.op];
+    for (bool after : {false, true}) {
+      for (auto const& e : edits) {
+        Case const c{p, after, &e};
+        EXPECT_THAT(run(s, &c).violations, ::testing::IsEmpty())
+            << p.op << " called from place " << number << (after ? ", after its body," : ",") << " "
+            << e.name;
+        ++cases;
+      }
+    }
+  }
+  RecordProperty("cases", int(cases));
+}
+
+// The steps reach every operation.
+TEST(EveryHookReached, ByTheSteps) {
+  std::set<std::string> ops;
+  for (auto const& s : steps) {
+    for (auto const& p : run(s).places) ops.insert(p.op);
+  }
+  for (auto const& op : allOperations) EXPECT_TRUE(ops.count(op)) << op << " is never reached";
+  EXPECT_EQ(ops.size(), allOperations.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryHook, ::testing::ValuesIn(steps), [](auto const& info) {
+  return FlowTrackingTest::camelCase(info.param.name);
+});
+
+}  // namespace
