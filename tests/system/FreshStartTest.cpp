@@ -151,17 +151,17 @@ TEST_P(SharedNumber, WhatStaysIsWhatAFreshStartBuilds) {
   sw.drain();
   EXPECT_EQ(groups(sw), freshGroups(m));
 
-  // The flow group that stays is committed: a hardware group rebuilt for it starts from the
-  // generation a fresh start gives it, one rewritten in place moves on by one, and one that
-  // already carried its settings alone stays as it was.
+  // The one that stays is committed. When the group bore the name of the one that left, the
+  // stayer's is built anew and starts from the generation a fresh start gives it; otherwise it
+  // keeps its group, which moves on by one generation when the one that left had written on it.
   auto const after = hwFt->hwFgConfig(401);
   ASSERT_TRUE(after);
-  if (after != before) {
+  if (leaver == bearer) {
+    EXPECT_NE(after, before);
     EXPECT_EQ(after->genId(), 1u);
-  } else if (leaver != bearer && c.byAccessList) {
-    EXPECT_EQ(after->genId(), genIdBefore);
   } else {
-    EXPECT_EQ(after->genId(), genIdBefore + 1);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after->genId(), genIdBefore + (c.byAccessList ? 0 : 1));
   }
 }
 
