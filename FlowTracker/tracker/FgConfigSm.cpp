@@ -5,6 +5,7 @@
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "FlowTracker/root/Machine.h"
+#include "FlowTracker/tracker/FtConfigSm.h"
 
 namespace FlowTracking {
 
@@ -62,7 +63,10 @@ FgConfigSm::Inputs const& FgConfigSm::checked(Inputs const& in) {
   return in;
 }
 
-FgConfigSm::FgConfigSm(Inputs const& in) : in_(checked(in)), fgConfig_(this, in.fgConfig) {
+FgConfigSm::FgConfigSm(Inputs const& in) : FgConfigSm(in, nullptr) {}
+
+FgConfigSm::FgConfigSm(Inputs const& in, Pellix::Ptr<TrackerLink> tracker)
+    : in_(checked(in)), fgConfig_(this, in.fgConfig), tracker_(std::move(tracker)) {
   handleInitialized();
 }
 
@@ -170,6 +174,7 @@ void FgConfigSm::handleAccessList(Acl::AclType aclType) {
     std::uint32_t const seqno = fgConfig_->seqno();
     for (EncapType e : validEncaps(aclType)) {
       deleteHwFgConfig(getHwFgName(aclType, e), getHwFgSeqno(seqno, getSeqnoOffset(aclType, e)));
+      if (zamoMarkedForDeletion()) return;
     }
     return;
   }
@@ -251,6 +256,7 @@ void FgConfigSm::handleFgSeqno() {
       // deleteHwFgConfig removes the record being visited, so it is copied first.
       HwFlowTracking::FgNameAndSeqno const record = entry.value;
       deleteHwFgConfig(record.hwFgName(), record.hwFgSeqno());
+      if (zamoMarkedForDeletion()) return;
     }
   }
   handleIpAccessList();
@@ -276,6 +282,7 @@ void FgConfigSm::createHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
   }
   if (auto map = hwFgConfigMap()) {
     map->hwFgNameAndSeqnoIs(HwFlowTracking::FgNameAndSeqno(hwFgName, hwFgSeqno));
+    if (FtConfigSm* const t = tracker()) t->hwFgClaimIs(hwFgSeqno, fgName());
   } else {
     FT_TRACE(3, "FgConfigSm::createHwFgConfig no hwFgConfigMap entry for %s", fgName());
   }
@@ -321,8 +328,84 @@ void FgConfigSm::deleteHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
                hwFgSeqno);
     }
   }
-  if (auto map = hwFgConfigMap()) map->hwFgNameAndSeqnoDel(hwFgSeqno);
+  bool claimed = false;
+  if (auto map = hwFgConfigMap()) {
+    claimed = map->hwFgNameAndSeqnoAll().contains(hwFgSeqno);
+    map->hwFgNameAndSeqnoDel(hwFgSeqno);
+  }
   modifiedHwFgConfigDel(hwFgSeqno);
+  FtConfigSm* const t = tracker();
+  if (!claimed || !t) return;
+  t->hwFgClaimDel(hwFgSeqno, fgName());
+  // A takeover makes the number this flow group's; otherwise another flow group that asks for
+  // it may be left without its hardware flow group, or with this one's settings on it. Its
+  // programming reaches the root's hook.
+  if (takeover == Takeover::no) {
+    Zamo::subjectSurvives(
+        *this, [this] { return subject(); }, [&] { t->hwFgSeqnoLeft(hwFgSeqno); });
+  }
+}
+
+void FgConfigSm::reclaimHwFgConfig(std::uint32_t hwFgSeqno) {
+  FT_TRACE(4, "FgConfigSm::reclaimHwFgConfig %s %s", fgName(), hwFgSeqno);
+  if (resequencing() || !fgConfig_ || !in_.hwFtConfig) return;
+  auto const map = hwFgConfigMap();
+  auto const* made = map ? map->hwFgNameAndSeqnoAll().find(hwFgSeqno) : nullptr;
+  if (!made) return;
+  Pellix::String const hwFgName = made->hwFgName();
+  Acl::AclType aclType{};
+  EncapType encap{};
+  if (!hwFgType(hwFgSeqno, hwFgName, aclType, encap)) return;
+  Zamo::Pin pin(this);
+  if (auto const held = hwFgConfig(hwFgSeqno)) {
+    if (held->name() != hwFgName) {
+      // What is left under the number bears the name of the flow group that left it.
+      FT_TRACE(3, "FgConfigSm::reclaimHwFgConfig replacing %s %s", held->name(), hwFgSeqno);
+      in_.hwFtConfig->hwFgConfigDel(hwFgSeqno);
+      in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
+    } else {
+      // Ours, with what the flow group that left wrote on it: its exporters go, and a reserved
+      // group, which takes no access list, loses the one written.
+      FT_TRACE(3, "FgConfigSm::reclaimHwFgConfig rewriting %s %s", hwFgName, hwFgSeqno);
+      for (auto const& expName : held->expNameAll()) {
+        if (!fgConfig_->expNameAll().contains(expName))
+          setHwFgConfigExpName(hwFgSeqno, expName, false);
+      }
+      if (reserved() && !held->accessListAll().empty()) {
+        held->accessListDelAll();
+        updateFgConfigChangeBitMap(hwFgSeqno, false, true, false, false);
+        modifiedHwFgConfigIs(hwFgSeqno);
+      }
+    }
+  }
+  createHwFgConfig(hwFgName, hwFgSeqno, aclType, encap);
+  if (zamoMarkedForDeletion()) return;
+  handleGroupCommitted();
+}
+
+bool FgConfigSm::hwFgType(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName,
+                          Acl::AclType& aclType, EncapType& encap) const {
+  if (reserved()) {
+    for (auto const& type : reservedGroupTypes) {
+      if (hwFgName != type.name || fgConfig_->seqno() != hwFgSeqno) continue;
+      aclType = type.aclType;
+      encap = type.encap;
+      return true;
+    }
+    return false;
+  }
+  for (Acl::AclType a : {Acl::aclTypeIpv4, Acl::aclTypeIpv6}) {
+    if (familyAccessList(*fgConfig_, a).name().empty()) continue;
+    for (EncapType e : validEncaps(a)) {
+      if (!fgConfig_->encapTypeAll().contains(e)) continue;
+      if (getHwFgSeqno(fgConfig_->seqno(), getSeqnoOffset(a, e)) != hwFgSeqno) continue;
+      if (getHwFgName(a, e) != hwFgName) continue;
+      aclType = a;
+      encap = e;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::uint32_t FgConfigSm::getSeqnoOffset(Acl::AclType aclType, EncapType encap) const {

@@ -22,6 +22,7 @@
 namespace FlowTracking {
 
 class ConfigSmBase;
+class FtConfigSm;
 
 // The flow-group machine: turns one flow group of an admitted tracker into the tracker's
 // hardware flow groups and keeps them in step with it.
@@ -38,8 +39,9 @@ class ConfigSmBase;
 // group commit, which raises the generation id of every hardware flow group changed since the
 // previous one. A deletion marks the tracker's generation id for update. A flow group deletes
 // only hardware flow groups that bear its own hardware names; the one exception is taking over a
-// number held by another group when an access list is set. Nothing is written while the
-// tracker's flow groups are being resequenced.
+// number held by another group when an access list is set. Two flow groups may ask for one
+// number: when one of them leaves it, the other gets the hardware flow group that it would have
+// there alone. Nothing is written while the tracker's flow groups are being resequenced.
 //
 // Owned by the tracker machine (FtConfigSm), keyed by flow-group name. Event-loop thread only;
 // no operation reports an error. Destruction writes nothing to the hardware configuration.
@@ -73,6 +75,16 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
   explicit FgConfigSm(Inputs const& in);
   ZAMO_COMPARED_INPUTS(FgConfigSm, FgConfigSmIs);
 
+  // The way from a flow-group machine back to the tracker machine that built it, which tells
+  // the tracker machine what numbers the flow group takes and leaves. The tracker machine
+  // clears it when it goes, so that a flow-group machine that outlives it finds none.
+  class TrackerLink : public Zamo::PtrInterface {
+   public:
+    FtConfigSm* tracker = nullptr;
+  };
+  // The tracker machine's constructor: as above, with the link to the tracker machine.
+  FgConfigSm(Inputs const& in, Pellix::Ptr<TrackerLink> tracker);
+
  public:
   ~FgConfigSm() override;
 
@@ -101,6 +113,10 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
   // The hardware's mirroring support changed: re-writes the mirror settings of the flow group's
   // hardware flow groups, then runs the group commit. Called by the tracker machine.
   void handleMirroringSupported();
+  // Another flow group that asked for `hwFgSeqno` too has left it: the hardware flow group under
+  // it becomes the one this flow group alone would have there, with its own settings, and the
+  // group commit follows. Called by the tracker machine.
+  void reclaimHwFgConfig(std::uint32_t hwFgSeqno);
 
  private:
   // Flow-group handlers.
@@ -155,6 +171,12 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
 
   bool resequencing() const;
   bool reserved() const;
+  // The tracker machine while it lives.
+  FtConfigSm* tracker() const { return tracker_ ? tracker_->tracker : nullptr; }
+  // The family and encapsulation from which the flow group as it is now makes `hwFgName` under
+  // `hwFgSeqno`; false when it makes no such hardware flow group.
+  bool hwFgType(std::uint32_t hwFgSeqno, Pellix::String const& hwFgName, Acl::AclType& aclType,
+                EncapType& encap) const;
   // What the machine works on: its flow group's record in the tracker's hardware configuration
   // and the root's hardware entry of the tracker. A hook of the root that changes either has
   // removed the flow group or its tracker, or rebuilt them without this machine.
@@ -169,6 +191,7 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
   Inputs const in_;
   Zamo::Input<FlowGroup const, fgConfigDispatch> fgConfig_;
   Zamo::HashMap2018<std::uint32_t> modifiedHwFgConfig_;
+  Pellix::Ptr<TrackerLink> const tracker_;
 };
 
 // The exported creator for agents outside the library; the same as FgConfigSm::FgConfigSmIs.

@@ -61,6 +61,7 @@ void FtConfigSm::handleInitialized() {
     // Whatever an earlier machine of this tracker left is rebuilt from the configuration.
     in_.hwFtConfig->hwFgConfigDelAll();
     in_.hwFtConfig->hwFgConfigMapDelAll();
+    hwFgClaims_.clear();
   }
   // The groups' hook and the reserved groups' hook may remove or replace the tracker: the
   // initial pass then stops, and the root enters no machine.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "FlowTracker/exporter/ExpConfigSm.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
@@ -34,7 +35,8 @@ class ConfigSmBase;
 // and no generation id moves; when it clears, the hardware flow groups of all ordinary flow groups
 // are rebuilt. A tracker commit (`groupsCommitted`) raises the tracker's `hwFgConfigGenId` once
 // for all group-level changes since its previous raise. The four reserved groups are reset, not
-// deleted, when they leave.
+// deleted, when they leave. When a flow group leaves a hardware number that another one asks for
+// too, that one gets the hardware flow group it would have there alone.
 //
 // Ownership: held by the root in its `ftConfigSm` collection; `configSm` is not counted and
 // outlives the machine. The root creates and deletes the tracker's hardware configuration; this
@@ -216,6 +218,8 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
       Zamo::Dispatch<Zamo::On<Vumo::Task::runAttr, &FtConfigSm::handleEvalExportersTask>>;
 
  private:
+  friend class FgConfigSm;
+
   void handleInitialized();
   // An exporter leaves: its machine, hardware entry, status and slot go.
   void removeExporter(Pellix::String const& name);
@@ -228,6 +232,17 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   void removeFlowGroup(Pellix::String const& name);
   // A reserved group's hardware flow group stays when its flow group goes, emptied for reuse.
   static void resetReservedHwFgConfig(HwFlowTracking::FgConfig& group);
+  // The flow groups that claim each hardware number: those whose record lists it. The records
+  // change here and in the flow-group machines, which keep this in step through their link.
+  void hwFgClaimIs(std::uint32_t hwFgSeqno, Pellix::String const& name);
+  void hwFgClaimDel(std::uint32_t hwFgSeqno, Pellix::String const& name);
+  // Removes a flow group's record and its claims.
+  void forgetHwFgRecord(Pellix::String const& name);
+  // A flow group has left `hwFgSeqno`. Of those that still claim it, the one whose name the
+  // hardware flow group bears keeps it; without one, the one that a start from scratch would
+  // give it, the last ordinary group in the configuration's order (which takes the number over
+  // from those before it), gets it. That one's programming reaches the root's hook.
+  void hwFgSeqnoLeft(std::uint32_t hwFgSeqno);
   bool flowGroupsSupported() const;
   bool resequencing() const;
   // What the machine works on: its tracker's hardware entry and the root's machine of that
@@ -252,6 +267,17 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
   Zamo::Input<Vumo::Task, evalExportersTaskDispatch> evalExportersTask_;
   Zamo::HashMap2018<Pellix::String> reservedGroupsDeletedDuringResequencing_;
   Pellix::Ptr<CongestionConfigSm> congestionConfigSm_;
+  // Shared with the flow-group machines; cleared when this machine goes, also when its
+  // constructor throws.
+  struct Link {
+    Pellix::Ptr<FgConfigSm::TrackerLink> const link = Zamo::make<FgConfigSm::TrackerLink>();
+    explicit Link(FtConfigSm* tracker) { link->tracker = tracker; }
+    ~Link() { link->tracker = nullptr; }
+    Link(Link const&) = delete;
+    Link& operator=(Link const&) = delete;
+  } const link_{this};
+  // Hardware number -> the flow groups that claim it; rarely more than one.
+  Zamo::HashMap2018<std::uint32_t, std::vector<Pellix::String>> hwFgClaims_;
 };
 
 // The exported creator for other agents; does what FtConfigSm::FtConfigSmIs does.

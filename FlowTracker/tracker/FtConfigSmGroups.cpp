@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/tracker/FtConfigSm.h"
 
@@ -61,11 +63,13 @@ void FtConfigSm::removeFlowGroup(Pellix::String const& name) {
   if (!in_.hwFtConfig) return;
   bool const reserved = ConfigSmBase::isReservedGroup(name);
   std::uint32_t lastSeqno = 0;
+  std::vector<std::uint32_t> left;
   if (Pellix::Ptr<HwFlowTracking::HwFgConfigMap> const record =
           in_.hwFtConfig->hwFgConfigMap(name)) {
     for (auto const& entry : record->hwFgNameAndSeqnoAll()) {
       HwFlowTracking::FgNameAndSeqno const made = entry.value;
       lastSeqno = made.hwFgSeqno();
+      left.push_back(lastSeqno);
       in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
       Pellix::Ptr<HwFlowTracking::FgConfig> const group =
           in_.hwFtConfig->hwFgConfig(made.hwFgSeqno());
@@ -84,10 +88,67 @@ void FtConfigSm::removeFlowGroup(Pellix::String const& name) {
       }
     }
   }
-  in_.hwFtConfig->hwFgConfigMapDel(name);
+  forgetHwFgRecord(name);
+  for (std::uint32_t hwFgSeqno : left) {
+    if (!throughHook([&] { hwFgSeqnoLeft(hwFgSeqno); })) return;
+  }
   if (reserved) {
     throughHook([&] { in_.configSm->resetReservedGroup(lastSeqno, name, in_.hwFtConfig); });
   }
+}
+
+void FtConfigSm::hwFgClaimIs(std::uint32_t hwFgSeqno, Pellix::String const& name) {
+  std::vector<Pellix::String>* claims = hwFgClaims_.find(hwFgSeqno);
+  if (!claims) {
+    hwFgClaims_.set(hwFgSeqno, std::vector<Pellix::String>{name});
+    return;
+  }
+  if (std::find(claims->begin(), claims->end(), name) == claims->end()) claims->push_back(name);
+}
+
+void FtConfigSm::hwFgClaimDel(std::uint32_t hwFgSeqno, Pellix::String const& name) {
+  std::vector<Pellix::String>* claims = hwFgClaims_.find(hwFgSeqno);
+  if (!claims) return;
+  claims->erase(std::remove(claims->begin(), claims->end(), name), claims->end());
+  if (claims->empty()) hwFgClaims_.erase(hwFgSeqno);
+}
+
+void FtConfigSm::forgetHwFgRecord(Pellix::String const& name) {
+  if (Pellix::Ptr<HwFlowTracking::HwFgConfigMap> const record =
+          in_.hwFtConfig->hwFgConfigMap(name)) {
+    for (auto const& entry : record->hwFgNameAndSeqnoAll()) hwFgClaimDel(entry.key, name);
+  }
+  in_.hwFtConfig->hwFgConfigMapDel(name);
+}
+
+void FtConfigSm::hwFgSeqnoLeft(std::uint32_t hwFgSeqno) {
+  std::vector<Pellix::String> const* claims = hwFgClaims_.find(hwFgSeqno);
+  if (!claims || !ftConfig_) return;
+  FT_TRACE(4, "FtConfigSm::hwFgSeqnoLeft %s %s", in_.ftName, hwFgSeqno);
+  Pellix::Ptr<HwFlowTracking::FgConfig> const held = in_.hwFtConfig->hwFgConfig(hwFgSeqno);
+  Pellix::Ptr<FgConfigSm> heir;
+  bool heirOrdinary = false;
+  std::uint64_t heirPlace = 0;
+  for (auto const& name : *claims) {
+    Pellix::Ptr<FgConfigSm> const machine = fgConfigSm(name);
+    Pellix::Ptr<HwFlowTracking::HwFgConfigMap> const record = in_.hwFtConfig->hwFgConfigMap(name);
+    auto const* made = record ? record->hwFgNameAndSeqnoAll().find(hwFgSeqno) : nullptr;
+    if (!machine || !made) continue;
+    if (held && held->name() == made->hwFgName()) {
+      heir = machine;
+      break;
+    }
+    bool const ordinary = !ConfigSmBase::isReservedGroup(name);
+    std::uint64_t const place = ftConfig_->fgConfigAll().place(name);
+    if (!heir || (ordinary && !heirOrdinary) || (ordinary == heirOrdinary && place > heirPlace)) {
+      heir = machine;
+      heirOrdinary = ordinary;
+      heirPlace = place;
+    }
+  }
+  if (!heir) return;
+  Zamo::Pin pin(this);
+  heir->reclaimHwFgConfig(hwFgSeqno);
 }
 
 void FtConfigSm::handleFgConfig() {
@@ -105,7 +166,7 @@ Pellix::Ptr<FgConfigSm> FtConfigSm::fgConfigSmIs(FgConfigSm::Inputs const& in) {
   return Zamo::childIs(
       fgConfigSm_, in.fgConfig->name(),
       [&]() -> Pellix::Ptr<FgConfigSm> {
-        auto made = FgConfigSm::FgConfigSmIs(in);
+        auto made = Zamo::create<FgConfigSm>(in, link_.link);
         // A machine whose flow group or tracker went while it was built is not entered.
         return made->zamoMarkedForDeletion() ? nullptr : made;
       },
@@ -124,6 +185,7 @@ void FtConfigSm::handleFlowGroupConfigSupported() {
   FT_TRACE(3, "FtConfigSm::handleFlowGroupConfigSupported %s tearing down", in_.ftName);
   fgConfigSmDelAll();
   if (!in_.hwFtConfig) return;
+  hwFgClaims_.clear();
   // The reserved groups' hardware groups stay, emptied, for derived agents to program.
   for (auto entry : in_.hwFtConfig->hwFgConfigAll()) {
     std::uint32_t const seqno = entry.key;
@@ -169,7 +231,7 @@ void FtConfigSm::handleGroupResequencing() {
     in_.hwFtConfig->hwFgConfigGenIdUpdateNeededIs(true);
   }
   for (auto const& entry : in_.hwFtConfig->hwFgConfigMapAll()) {
-    if (!ConfigSmBase::isReservedGroup(entry.key)) in_.hwFtConfig->hwFgConfigMapDel(entry.key);
+    if (!ConfigSmBase::isReservedGroup(entry.key)) forgetHwFgRecord(entry.key);
   }
   handleFgConfig();
   if (zamoMarkedForDeletion()) return;

@@ -510,6 +510,25 @@ std::vector<Step> const steps = {
        r.config->flowTrackerConfig("u")->fgConfigDel("IPv4");
        r.config->flowTrackerConfig("v")->mplsExportIs(true);
      }},
+    {"flow groups that share a number part",
+     [](Rig& r) {
+       enabled(r);
+       // In "t" the second group finds the first one's hardware group under 50 by its
+       // encapsulation; in "u" it takes the number over by its access list.
+       auto const acl = FlowTracking::AccessList(1, "acl-h", Acl::aclTypeIpv4);
+       auto const h = r.config->flowTrackerConfig("t")->fgConfigIs("h");
+       h->seqnoIs(5);
+       h->ipAccessListIs(acl);
+       h->encapTypeIs(FlowTracking::encapIpv4);
+       auto const k = r.config->flowTrackerConfig("u")->fgConfigIs("h");
+       k->seqnoIs(5);
+       k->encapTypeIs(FlowTracking::encapIpv4);
+       k->ipAccessListIs(acl);
+     },
+     [](Rig& r) {
+       r.config->flowTrackerConfig("t")->fgConfigDel("g");
+       r.config->flowTrackerConfig("u")->fgConfig("h")->seqnoIs(6);
+     }},
     {"the limit drops trackers",
      [](Rig& r) {
        enabled(r);

@@ -1,5 +1,6 @@
 // What a running switch's flow groups come to, change by change, is what a fresh start over the
-// same configuration builds: when a reserved group is written field by field.
+// same configuration builds: when two flow groups that shared a hardware number part, and when a
+// reserved group is written field by field.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,121 @@ Model base() {
   m.trackers["t"];
   return m;
 }
+
+// Two flow groups of tracker t whose IPv6 lists with the IPv6 encapsulation ask for the hardware
+// number 401, each with settings of its own. The first is there from the start; the second
+// arrives either by its encapsulation, which finds the first one's hardware group and keeps it,
+// or by its access list, which takes the number over. Then one of the two leaves the number.
+struct Parting {
+  char const* how;
+  std::function<void(Tracker&, std::string const& leaver)> leave;
+  bool reservedFirst = false;  // the first is the reserved group "IPv6", numbered 401
+};
+
+struct PartingCase {
+  Parting parting;
+  bool byAccessList;
+  bool firstLeaves;
+};
+
+void PrintTo(PartingCase const& c, std::ostream* os) {
+  *os << (c.parting.reservedFirst ? "with the reserved group, " : "") << c.parting.how << ", "
+      << (c.firstLeaves ? "the first" : "the second") << " leaving, the second arriving by its "
+      << (c.byAccessList ? "access list" : "encapsulation");
+}
+
+class SharedNumber : public ::testing::TestWithParam<PartingCase> {};
+
+TEST_P(SharedNumber, WhatStaysIsWhatAFreshStartBuilds) {
+  auto const& c = GetParam();
+  std::string const first = c.parting.reservedFirst ? "IPv6" : "g1";
+  Model m = base();
+  Tracker& t = m.trackers["t"];
+  t.groupsCommitted = true;
+  Group& g1 = t.groups[first];
+  g1.seqno = c.parting.reservedFirst ? 401 : 40;
+  g1.acl6 = "acl-g1";
+  g1.encaps = {2};
+  g1.exporters = {"e0"};
+  g1.mirror.session = "m1";
+  g1.committed = true;
+  Switch sw(m.limits, false);
+  sw.sync(m);
+  sw.start(m);
+  sw.drain();
+
+  Group g2;
+  g2.seqno = 40;
+  g2.encaps = {2};
+  g2.exporters = {"e1"};
+  g2.mirror.session = "m2";
+  g2.committed = true;
+  if (c.byAccessList) {
+    t.groups["g2"] = g2;
+    sw.sync(m);
+    sw.drain();
+  }
+  g2.acl6 = "acl-g2";
+  t.groups["g2"] = g2;
+  sw.sync(m);
+  // A session commits the group it changed.
+  for (bool committed : {false, true}) {
+    t.groups["g2"].committed = committed;
+    sw.sync(m);
+  }
+  sw.drain();
+  auto const hwFt = sw.hwConfig->hwFtConfig("t");
+  ASSERT_TRUE(hwFt);
+  auto const before = hwFt->hwFgConfig(401);
+  ASSERT_TRUE(before);
+  std::string const bearer = c.byAccessList ? "g2" : first;
+  ASSERT_EQ(before->name(), bearer == "IPv6" ? "IPv6" : bearer + "-IPv6");
+  std::uint32_t const genIdBefore = before->genId();
+
+  std::string const leaver = c.firstLeaves ? first : "g2";
+  c.parting.leave(t, leaver);
+  sw.sync(m);
+  sw.drain();
+  EXPECT_EQ(groups(sw), freshGroups(m));
+
+  // The one that stays is committed. When the group bore the name of the one that left, the
+  // stayer's is built anew and starts from the generation a fresh start gives it; otherwise it
+  // keeps its group, which moves on by one generation when the one that left had written on it.
+  auto const after = hwFt->hwFgConfig(401);
+  ASSERT_TRUE(after);
+  if (leaver == bearer) {
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->genId(), 1u);
+  } else {
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after->genId(), genIdBefore + (c.byAccessList ? 0 : 1));
+  }
+}
+
+Parting const removal{"removal", [](Tracker& t, std::string const& g) { t.groups.erase(g); }};
+
+std::vector<PartingCase> partings() {
+  std::vector<Parting> const ways{
+      removal,
+      {"its encapsulation removed",
+       [](Tracker& t, std::string const& g) { t.groups[g].encaps.clear(); }},
+      {"its access list removed",
+       [](Tracker& t, std::string const& g) { t.groups[g].acl6.clear(); }},
+      {"a new sequence number", [](Tracker& t, std::string const& g) { t.groups[g].seqno = 41; }},
+  };
+  std::vector<PartingCase> out;
+  for (auto const& way : ways)
+    for (bool byAccessList : {false, true})
+      for (bool firstLeaves : {false, true}) out.push_back({way, byAccessList, firstLeaves});
+  // A reserved group takes no other change than its removal.
+  Parting reserved = removal;
+  reserved.reservedFirst = true;
+  for (bool byAccessList : {false, true})
+    for (bool firstLeaves : {false, true}) out.push_back({reserved, byAccessList, firstLeaves});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Partings, SharedNumber, ::testing::ValuesIn(partings()));
 
 // The reserved group "IPv4" as an agent writes it into tracker t, one field after the other.
 struct FieldOrder {
