@@ -11,6 +11,26 @@ Pellix::Ptr<ExpConfigSm> ExpConfigSm::ExpConfigSmIs(Inputs const& in) {
   return Zamo::create<ExpConfigSm>(in);
 }
 
+Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
+    Pellix::String const& expName, Pellix::String const& ftName,
+    Pellix::Ptr<ExporterConfig const> const& expConfig,
+    Pellix::Ptr<ExporterStatus> const& expStatus,
+    Pellix::Ptr<HwFlowTracking::ExporterConfig> const& hwExpConfig,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+    Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
+    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
+    ConfigSmBase* configSm) {
+  return ExpConfigSm::ExpConfigSmIs(expName, ftName, expConfig, expStatus, hwExpConfig, hwFtConfig,
+                                    ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
+                                    capabilities, swCapabilities, scheduler, namquestRequest,
+                                    namquestRecord, configSm);
+}
+
 ExpConfigSm::ExpConfigSm(Inputs const& in)
     : in_(in),
       expConfig_(this, in.expConfig),

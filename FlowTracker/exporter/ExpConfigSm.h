@@ -311,7 +311,7 @@ class PELLIX_EXPORT ExpConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what ExpConfigSm::ExpConfigSmIs does.
-inline Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
     Pellix::String const& expName, Pellix::String const& ftName,
     Pellix::Ptr<ExporterConfig const> const& expConfig,
     Pellix::Ptr<ExporterStatus> const& expStatus,
@@ -323,12 +323,6 @@ inline Pellix::Ptr<ExpConfigSm> expConfigSmFactory(
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
     Capabilities const& swCapabilities, Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
     Pellix::Ptr<Namquest::ResolutionRequestDir> const& namquestRequest,
-    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord,
-    ConfigSmBase* configSm) {
-  return ExpConfigSm::ExpConfigSmIs(expName, ftName, expConfig, expStatus, hwExpConfig, hwFtConfig,
-                                    ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
-                                    capabilities, swCapabilities, scheduler, namquestRequest,
-                                    namquestRecord, configSm);
-}
+    Pellix::Ptr<Namquest::ResolutionRecordDir const> const& namquestRecord, ConfigSmBase* configSm);
 
 }  // namespace FlowTracking

@@ -12,6 +12,12 @@ Pellix::Ptr<HwConfigSm> HwConfigSm::HwConfigSmIs(Inputs const& in) {
   return Zamo::create<HwConfigSm>(in);
 }
 
+Pellix::Ptr<HwConfigSm> hwConfigSmFactory(FlowTrackingType ftrType,
+                                          Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+                                          Pellix::Ptr<Status> const& ftrStatus) {
+  return HwConfigSm::HwConfigSmIs(ftrType, hwConfig, ftrStatus);
+}
+
 HwConfigSm::HwConfigSm(Inputs const& in)
     : in_(in), hwConfig_(this, in.hwConfig), ftrStatus_(this, in.ftrStatus) {
   handleInitialized();

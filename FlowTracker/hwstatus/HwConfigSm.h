@@ -81,10 +81,8 @@ class PELLIX_EXPORT HwConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for agents on the hardware side; does what HwConfigSm::HwConfigSmIs does.
-inline Pellix::Ptr<HwConfigSm> hwConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<HwConfigSm> hwConfigSmFactory(
     FlowTrackingType ftrType, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
-    Pellix::Ptr<Status> const& ftrStatus) {
-  return HwConfigSm::HwConfigSmIs(ftrType, hwConfig, ftrStatus);
-}
+    Pellix::Ptr<Status> const& ftrStatus);
 
 }  // namespace FlowTracking

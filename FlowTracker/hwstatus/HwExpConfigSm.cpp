@@ -12,6 +12,13 @@ Pellix::Ptr<HwExpConfigSm> HwExpConfigSm::HwExpConfigSmIs(Inputs const& in) {
   return Zamo::create<HwExpConfigSm>(in);
 }
 
+Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
+    FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
+    Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
+    Pellix::Ptr<ExporterStatus> const& expStatus) {
+  return HwExpConfigSm::HwExpConfigSmIs(ftrType, ftName, expName, hwExpConfig, expStatus);
+}
+
 HwExpConfigSm::HwExpConfigSm(Inputs const& in) : in_(in), hwExpConfig_(this, in.hwExpConfig) {
   handleInitialized();
 }

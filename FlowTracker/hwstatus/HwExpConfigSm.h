@@ -85,11 +85,9 @@ class PELLIX_EXPORT HwExpConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what HwExpConfigSm::HwExpConfigSmIs does.
-inline Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<HwExpConfigSm> hwExpConfigSmFactory(
     FlowTrackingType ftrType, Pellix::String const& ftName, Pellix::String const& expName,
     Pellix::Ptr<HwFlowTracking::ExporterConfig const> const& hwExpConfig,
-    Pellix::Ptr<ExporterStatus> const& expStatus) {
-  return HwExpConfigSm::HwExpConfigSmIs(ftrType, ftName, expName, hwExpConfig, expStatus);
-}
+    Pellix::Ptr<ExporterStatus> const& expStatus);
 
 }  // namespace FlowTracking

@@ -12,6 +12,13 @@ Pellix::Ptr<HwFtConfigSm> HwFtConfigSm::HwFtConfigSmIs(Inputs const& in) {
   return Zamo::create<HwFtConfigSm>(in);
 }
 
+Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
+    FlowTrackingType ftrType, Pellix::String const& ftName,
+    Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus) {
+  return HwFtConfigSm::HwFtConfigSmIs(ftrType, ftName, hwFtConfig, ftStatus);
+}
+
 HwFtConfigSm::HwFtConfigSm(Inputs const& in)
     : in_(in), hwFtConfig_(this, in.hwFtConfig), ftStatus_(this, in.ftStatus) {
   handleInitialized();

@@ -88,11 +88,9 @@ class PELLIX_EXPORT HwFtConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what HwFtConfigSm::HwFtConfigSmIs does.
-inline Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<HwFtConfigSm> hwFtConfigSmFactory(
     FlowTrackingType ftrType, Pellix::String const& ftName,
     Pellix::Ptr<HwFlowTracking::FtConfig const> const& hwFtConfig,
-    Pellix::Ptr<TrackerStatus> const& ftStatus) {
-  return HwFtConfigSm::HwFtConfigSmIs(ftrType, ftName, hwFtConfig, ftStatus);
-}
+    Pellix::Ptr<TrackerStatus> const& ftStatus);
 
 }  // namespace FlowTracking

@@ -135,6 +135,13 @@ Pellix::Ptr<IntfStatusSm> IntfStatusSm::IntfStatusSmIs(Inputs const& in) {
   return Zamo::create<IntfStatusSm>(in);
 }
 
+Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
+    Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
+    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
+    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus) {
+  return IntfStatusSm::IntfStatusSmIs(intfId, config, hwConfig, configSm, intfStatus);
+}
+
 IntfStatusSm::IntfStatusSm(Inputs in) : in_(std::move(in)) {
   // Every decision reads the bindings, writes the hardware and asks the root whether to log.
   requireInput(in_.config, "config");

@@ -113,12 +113,10 @@ class PELLIX_EXPORT IntfStatusSm : public Zamo::PtrInterface {
 
 // The exported creator for agents; does what IntfStatusSm::IntfStatusSmIs does, refusing the
 // same null inputs.
-inline Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
+PELLIX_EXPORT Pellix::Ptr<IntfStatusSm> intfStatusSmFactory(
     Pakto::IntfId const& intfId, Pellix::Ptr<Config const> const& config,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig, ConfigSmBase* configSm,
-    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus) {
-  return IntfStatusSm::IntfStatusSmIs(intfId, config, hwConfig, configSm, intfStatus);
-}
+    Pellix::Ptr<Interface::IntfStatus const> const& intfStatus);
 
 // The platform's kind tests of an interface id, for agents. No side effects; any thread.
 PELLIX_EXPORT bool isLag(Pakto::IntfId const& intfId);

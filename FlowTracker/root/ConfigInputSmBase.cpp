@@ -27,6 +27,24 @@ Pellix::Ptr<ConfigInputSmBase> ConfigInputSmBase::ConfigInputSmBaseIs(Inputs con
   return Zamo::create<ConfigInputSmBase>(in);
 }
 
+Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
+    Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
+    Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
+    Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
+    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
+    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
+    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
+  return ConfigInputSmBase::ConfigInputSmBaseIs(
+      inputDir, reqInputDir, status, agentDir, hwConfig, capabilities, ethPhyIntfStatusDir,
+      ethLagIntfStatusDir, subIntfStatusDir, ipStatus, ip6Status, allVrfStatusLocal,
+      allIntfStatusDir, scheduler, ftrType);
+}
+
 // The inputs without which the machine cannot work are refused before anything is built.
 ConfigInputSmBase::Inputs const& ConfigInputSmBase::checked(Inputs const& in) {
   requireInput(in.inputDir, "inputDir");

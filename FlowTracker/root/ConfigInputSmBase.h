@@ -158,7 +158,7 @@ class PELLIX_EXPORT ConfigInputSmBase : public Zamo::PtrInterface,
   Zamo::Input<Zamo::Dir const, inputDirDispatch> inputDir_;
 };
 
-inline Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
+PELLIX_EXPORT Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
     Pellix::Ptr<Zamo::Dir const> const& inputDir, Pellix::Ptr<Zamo::Dir const> const& reqInputDir,
     Pellix::Ptr<Status> const& status, Pellix::Ptr<Zamo::Dir> const& agentDir,
     Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
@@ -169,11 +169,6 @@ inline Pellix::Ptr<ConfigInputSmBase> configInputSmBaseFactory(
     Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
     Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
     Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
-  return ConfigInputSmBase::ConfigInputSmBaseIs(
-      inputDir, reqInputDir, status, agentDir, hwConfig, capabilities, ethPhyIntfStatusDir,
-      ethLagIntfStatusDir, subIntfStatusDir, ipStatus, ip6Status, allVrfStatusLocal,
-      allIntfStatusDir, scheduler, ftrType);
-}
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
 
 }  // namespace FlowTracking

@@ -9,6 +9,23 @@ Pellix::Ptr<ConfigSmBase> ConfigSmBase::ConfigSmBaseIs(Inputs const& in) {
   return Zamo::create<ConfigSmBase>(in);
 }
 
+Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
+    Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
+    Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
+    Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const> const& ethPhyIntfStatusDir,
+    Pellix::Ptr<Interface::EthLagIntfStatusDir const> const& ethLagIntfStatusDir,
+    Pellix::Ptr<Interface::SubIntfStatusDir const> const& subIntfStatusDir,
+    Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
+    Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
+  return ConfigSmBase::ConfigSmBaseIs(config, status, agentDir, hwConfig, capabilities,
+                                      ethPhyIntfStatusDir, ethLagIntfStatusDir, subIntfStatusDir,
+                                      ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
+                                      scheduler, ftrType);
+}
+
 void ConfigSmBase::requireContext(Context const& c) {
   requireInput(c.status, "status");
   requireInput(c.hwConfig, "hwConfig");

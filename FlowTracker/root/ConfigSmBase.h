@@ -443,7 +443,7 @@ class PELLIX_EXPORT ConfigSmBase : public Zamo::PtrInterface,
 };
 
 // The exported entry for other agents: exactly ConfigSmBase::ConfigSmBaseIs.
-inline Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
+PELLIX_EXPORT Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
     Pellix::Ptr<Config const> const& config, Pellix::Ptr<Status> const& status,
     Pellix::Ptr<Zamo::Dir> const& agentDir, Pellix::Ptr<HwFlowTracking::Config> const& hwConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities,
@@ -453,11 +453,6 @@ inline Pellix::Ptr<ConfigSmBase> configSmBaseFactory(
     Pellix::Ptr<Ip::Status const> const& ipStatus, Pellix::Ptr<Ip6::Status const> const& ip6Status,
     Pellix::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
     Pellix::Ptr<Interface::AllIntfStatusDir const> const& allIntfStatusDir,
-    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType) {
-  return ConfigSmBase::ConfigSmBaseIs(config, status, agentDir, hwConfig, capabilities,
-                                      ethPhyIntfStatusDir, ethLagIntfStatusDir, subIntfStatusDir,
-                                      ipStatus, ip6Status, allVrfStatusLocal, allIntfStatusDir,
-                                      scheduler, ftrType);
-}
+    Pellix::Ptr<Vumo::TaskSchedulerRoot> const& scheduler, FlowTrackingType ftrType);
 
 }  // namespace FlowTracking

@@ -12,7 +12,7 @@ namespace FlowTracking {
 // trackers. An id is in use while the root records it for a tracker or a hardware tracker holds
 // it (more than one may, in a hardware configuration that someone else wrote). A bit per id,
 // and a bit per word of those that says the word is full, make the search a few word tests.
-class FtIdSpace {
+class PELLIX_EXPORT FtIdSpace {
  public:
   void recordedIs(FtId id, bool recorded);
   void heldInc(FtId id);

@@ -48,6 +48,16 @@ Pellix::Ptr<FgConfigSm> FgConfigSm::FgConfigSmIs(Inputs const& in) {
   return Zamo::create<FgConfigSm>(in);
 }
 
+Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
+    Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
+  return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
+                                  groupTypeOffsetAndSuffix);
+}
+
 FgConfigSm::Inputs const& FgConfigSm::checked(Inputs const& in) {
   requireInput(in.groupTypeOffsetAndSuffix, "groupTypeOffsetAndSuffix");
   return in;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "model/Acl/AclType.h"
 #include "model/FlowTracking/FlowGroup.h"
 #include "model/FlowTracking/FlowTrackerConfig.h"
@@ -22,7 +23,6 @@ namespace FlowTracking {
 
 class ConfigSmBase;
 class FtConfigSm;
-class GroupTypeOffsetAndSuffix;
 
 // The flow-group machine: turns one flow group of an admitted tracker into the tracker's
 // hardware flow groups and keeps them in step with it.
@@ -195,14 +195,11 @@ class PELLIX_EXPORT FgConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for agents outside the library; the same as FgConfigSm::FgConfigSmIs.
-inline Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<FgConfigSm> fgConfigSmFactory(
     Pellix::String const& ftName, Pellix::Ptr<FlowGroup const> const& fgConfig,
     Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
     Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
-    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix) {
-  return FgConfigSm::FgConfigSmIs(ftName, fgConfig, ftConfig, hwFtConfig, capabilities, configSm,
-                                  groupTypeOffsetAndSuffix);
-}
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix);
 
 }  // namespace FlowTracking

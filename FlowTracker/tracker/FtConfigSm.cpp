@@ -9,6 +9,19 @@ Pellix::Ptr<FtConfigSm> FtConfigSm::FtConfigSmIs(Inputs const& in) {
   return Zamo::create<FtConfigSm>(in);
 }
 
+Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
+    Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
+    Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
+    Pellix::Ptr<TrackerStatus> const& ftStatus,
+    Pellix::Ptr<HwFlowTracking::FtConfig> const& hwFtConfig,
+    Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
+    Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
+    Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
+    FlowTrackingType ftrType) {
+  return FtConfigSm::FtConfigSmIs(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
+                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
+}
+
 FtConfigSm::Inputs const& FtConfigSm::checked(Inputs const& in) {
   requireInput(in.ftStatus, "ftStatus");
   requireInput(in.hwFtConfig, "hwFtConfig");

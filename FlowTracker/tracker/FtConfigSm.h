@@ -281,7 +281,7 @@ class PELLIX_EXPORT FtConfigSm : public Zamo::PtrInterface {
 };
 
 // The exported creator for other agents; does what FtConfigSm::FtConfigSmIs does.
-inline Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
+PELLIX_EXPORT Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
     Pellix::String const& ftName, Pellix::Ptr<HwFlowTracking::Config const> const& hwConfig,
     Pellix::Ptr<FlowTrackerConfig const> const& ftConfig,
     Pellix::Ptr<TrackerStatus> const& ftStatus,
@@ -289,9 +289,6 @@ inline Pellix::Ptr<FtConfigSm> ftConfigSmFactory(
     Pellix::Ptr<Vumo::TaskScheduler> const& scheduler,
     Pellix::Ptr<HwFlowTracking::Capabilities const> const& capabilities, ConfigSmBase* configSm,
     Pellix::Ptr<GroupTypeOffsetAndSuffix const> const& groupTypeOffsetAndSuffix,
-    FlowTrackingType ftrType) {
-  return FtConfigSm::FtConfigSmIs(ftName, hwConfig, ftConfig, ftStatus, hwFtConfig, scheduler,
-                                  capabilities, configSm, groupTypeOffsetAndSuffix, ftrType);
-}
+    FlowTrackingType ftrType);
 
 }  // namespace FlowTracking

@@ -16,11 +16,11 @@
 //
 // ZAMO_INPUTS(Type, creator) lets the constructor and the creator also take the inputs one by
 // one, in the order of the members, as callers wrote before the inputs had names.
-// ZAMO_KEYED_INPUTS adds, for a machine that a parent keeps under one of its inputs (the key),
-// zamoInputsEqual: whether the machine was built from these inputs, given as an Inputs or one by
-// one without the key. ZAMO_COMPARED_INPUTS does the same for a machine kept under something
-// else, with every input one by one. A parent's find-or-create hands Zamo::childIs the Inputs it
-// wants.
+// ZAMO_KEYED_INPUTS adds, for a machine that a parent keeps under one of its inputs (the key,
+// which is the first member), zamoInputsEqual: whether the machine was built from these inputs,
+// given as an Inputs or one by one without the key. ZAMO_COMPARED_INPUTS does the same for a
+// machine kept under something else, with every input one by one. A parent's find-or-create
+// hands Zamo::childIs the Inputs it wants.
 //
 // A machine whose re-instantiation error says which input differs names its members in
 // `static constexpr char const* names[]`, in order, and asks firstDifference(in, inputs()).
@@ -124,6 +124,9 @@ char const* firstDifference(In const& a, In const& b) {
 
 #define ZAMO_KEYED_INPUTS(Type, creator, key)                                                    \
  public:                                                                                         \
+  static_assert(offsetof(Inputs, key) == 0,                                                      \
+                "the key of ZAMO_KEYED_INPUTS is the first member of the inputs, which the "     \
+                "others follow in order");                                                       \
   bool zamoInputsEqual(Inputs const& in) const { return in == inputs(); }                        \
   template <class... A>                                                                          \
   requires ::Zamo::inputsInOrder<Inputs, decltype(Inputs::key), A...>                            \

@@ -20,6 +20,7 @@
 #include "FlowTracker/root/ConfigInputSmBase.h"
 #include "FlowTracker/root/ConfigSmBase.h"
 #include "FlowTracker/root/FtIdEntry.h"
+#include "FlowTracker/root/FtIdSpace.h"
 #include "FlowTracker/root/FtNameToIntfIdMap.h"
 #include "FlowTracker/root/GroupTypeOffsetAndSuffix.h"
 #include "FlowTracker/root/IntfIndexMap.h"
@@ -161,6 +162,9 @@ void machines() {
 
   Capabilities const caps(flowTrackingSampled);
   expect(!Capabilities::isEq(caps, Capabilities(FlowTrackingType(0))), "the tracking capabilities");
+  FtIdSpace ids;
+  ids.recordedIs(FtId(1), true);
+  expect(ids.firstFreeFrom(FtId(1)) == FtId(2), "the tracker id space");
   auto indexMap = intfIndexMapFactory();
   indexMap->intfIndexIs(eth, 5);
   expect(indexMap->intfIndex(eth) == 5, "the interface-index map");
