@@ -338,8 +338,8 @@ void FgConfigSm::deleteHwFgConfig(Pellix::String const& hwFgName, std::uint32_t 
   if (!claimed || !t) return;
   t->hwFgClaimDel(hwFgSeqno, fgName());
   // A takeover makes the number this flow group's; otherwise another flow group that asks for
-  // it may be left without its hardware flow group, or with this one's settings on it. Its
-  // programming reaches the root's hook.
+  // it may be left without its hardware flow group, or with this one's settings on it. Giving
+  // it its own reaches the root's flow-group hook.
   if (takeover == Takeover::no) {
     Zamo::subjectSurvives(
         *this, [this] { return subject(); }, [&] { t->hwFgSeqnoLeft(hwFgSeqno); });
