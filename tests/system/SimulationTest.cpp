@@ -818,7 +818,10 @@ TEST(SimulationReplay, SeedNamedInFT_SIM_SEED) {
 // steps each, every other one with the roomy limits, and prints what they add up to.
 TEST(SimulationLong, Runs) {
   std::uint64_t const runs = envNumber("FT_SIM_RUNS", 0);
-  if (!runs) GTEST_SKIP() << "set FT_SIM_RUNS for a long run";
+  if (!runs)
+    GTEST_SKIP()
+        << "FT_SIM_RUNS asks for no long run; for 80 seeds of 25000 steps:\nFT_SIM_RUNS=80 "
+           "build/<preset>/tests/system/system_SimulationTest --gtest_filter='SimulationLong.*'";
   std::uint64_t const first = envNumber("FT_SIM_FIRST", 1000);
   Figures fig;
   for (std::uint64_t seed = first; seed < first + runs; ++seed)
