@@ -25,6 +25,9 @@ template <class F>
 void ExpConfigSm::updateFamilyResolved(bool resolved) {
   FT_TRACE(4, "ExpConfigSm::updateExporterResolved %s %s %s", in_.expName, F::name, resolved);
   HwFlowTracking::FtConfig& ft = *hwFtConfig_;
+  // A machine whose hardware entry its tracker no longer holds has nothing to resolve: another
+  // machine of the tracker, built by a hook while this one's was, removed the exporter.
+  if (ft.expConfig(in_.expName) != in_.hwExpConfig) return;
   if (resolved) {
     if (ft.resolvedExporterAll().contains(in_.expName) || belowExporterLimits()) {
       F::resolvedIs(*in_.hwExpConfig, true);

@@ -51,6 +51,16 @@ TEST_F(Resolution, ExporterLimitKeepsAThirdOutAndAWaitingOneIsScheduled) {
   log.take();
 }
 
+// A machine whose hardware entry another machine of its tracker removed (a hook built that one
+// while this one's tracker machine was being built) resolves nothing into the tracker's sets.
+TEST_F(Resolution, MachineWhoseEntryWentResolvesNothing) {
+  ready("e1", false);
+  hwFt->expConfigDel("e1");
+  resolve("c-e1", {"192.0.2.1"});
+  EXPECT_THAT(names(hwFt->resolvedExporterAll()), IsEmpty());
+  EXPECT_THAT(names(hwFt->waitingExporterAll()), IsEmpty());
+}
+
 TEST_F(Resolution, SflowLimitCountsOnlySflowExporters) {
   capabilities->maxSflowExportersPerTrackerIs(1);
   ready("s1", true, false, exportFormatSflow);

@@ -221,6 +221,7 @@ class Rig : public FlowTrackingTest::SwitchFixture {
     capabilities->flowGroupConfigSupportedIs(true);
     capabilities->maxExportersPerTrackerIs(4);
     capabilities->maxCollectorsPerExporterIs(4);
+    capabilities->maxSflowExportersPerTrackerIs(4);
     capabilities->swExportSupportedIs(true);
     capabilities->defaultSampleLimitIs(500);
     capabilities->packetBufferShaperSupportIs(true);
@@ -252,7 +253,7 @@ class Rig : public FlowTrackingTest::SwitchFixture {
     s->forwardingModelIs(Interface::intfForwardingModelRouted);
   }
 
-  void configure(std::string const& name) {
+  void configure(std::string const& name, std::string const& exporter = "e") {
     auto ft = tracker(name);
     auto g = ft->fgConfigIs("g");
     g->seqnoIs(5);
@@ -262,7 +263,11 @@ class Rig : public FlowTrackingTest::SwitchFixture {
     g->encapTypeIs(FlowTracking::encapVxlan);
     ft->fgConfigIs("IPv4")->seqnoIs(1000);
     std::string const host = "collector-" + name;
-    ft->expConfigIs("e")->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
+    auto const x = ft->expConfigIs(exporter);
+    x->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
+    // Usable without an address: the exporter resolves at once, with no resolver running.
+    x->useSflowCollectorConfigIs(true);
+    x->exportFormatIs(FlowTracking::exportFormatSflow);
   }
   void bind(char const* id, std::string const& name, bool egress) {
     if (egress) {
@@ -289,6 +294,7 @@ class Rig : public FlowTrackingTest::SwitchFixture {
   std::vector<std::string> violations() const;
 
   Pellix::Ptr<EditingRoot> root;
+  std::function<void()> nextQuery;  // an edit made from the next call of configEnabled()
 };
 
 std::vector<std::string> Rig::violations() const {
@@ -329,6 +335,16 @@ std::vector<std::string> Rig::violations() const {
     if (!st || !st->active() || st->inactiveReason() != FlowTracking::TrackerInactiveReason(0)) {
       fail("hardware tracker " + n + " not shown active");
     }
+    auto exporters = [&](char const* which, auto const& names) {
+      for (auto const& x : names) {
+        auto const ft = config->flowTrackerConfig(n);
+        if (!hwFt->expConfig(x) || !ft || !ft->expConfig(x)) {
+          fail(std::string(which) + " exporter " + x + " of " + n + " has no entry");
+        }
+      }
+    };
+    exporters("resolved", hwFt->resolvedExporterAll());
+    exporters("waiting", hwFt->waitingExporterAll());
     for (auto const& g : hwFt->hwFgConfigAll()) {
       if (FlowTracking::ConfigSmBase::isReservedGroup(g.value->name())) continue;
       bool recorded = false;
@@ -426,6 +442,16 @@ std::vector<Edit> const edits = {
      [](Rig& r, std::string const& x) {
        r.config->flowTrackerConfigDel(x);
        r.configure(x);
+     }},
+    {"configures the tracker anew with another exporter",
+     [](Rig& r, std::string const& x) {
+       r.config->flowTrackerConfigDel(x);
+       r.configure(x, "f");
+     }},
+    {"removes the tracker and configures it anew from the query its removal asks",
+     [](Rig& r, std::string const& x) {
+       r.nextQuery = [&r, x] { r.configure(x, "f"); };
+       r.config->flowTrackerConfigDel(x);
      }},
     {"disables the configuration", [](Rig& r, std::string const&) { r.config->enabledIs(false); }},
     {"unbinds an interface",
@@ -565,6 +591,7 @@ Outcome run(Step const& s, Case const* c = nullptr) {
   bool done = false;
   r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
     if (reached.insert(p).second) out.places.push_back(p);
+    if (r.nextQuery && p.op == "configEnabled" && !after) std::exchange(r.nextQuery, nullptr)();
     if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
     done = true;
     c->edit->apply(r, tracker.empty() ? "t" : tracker);
