@@ -13,11 +13,12 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <type_traits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "tests/support/FlowTrackerFixture.h"
+#include "tests/support/ReportingRoot.h"
 
 namespace {
 
@@ -28,177 +29,6 @@ struct Place {
   std::string op;
   void const* site;
   bool operator<(Place const& o) const { return std::tie(op, site) < std::tie(o.op, o.site); }
-};
-
-// Reports every call of every virtual operation, with the tracker it is called for (empty for
-// the operations of no tracker), before its base body runs and again after it: an edit made
-// there follows a query's answer, which then holds for the state before the edit.
-class EditingRoot : public FlowTracking::ConfigSmBase {
- public:
-  using ConfigSmBase::ConfigSmBase;
-  std::function<void(Place const&, std::string const& tracker, bool after)> onCall;
-
-  void handleFlowTracker(std::string const& n) override {
-    around({"handleFlowTracker", __builtin_return_address(0)}, n,
-           [&] { ConfigSmBase::handleFlowTracker(n); });
-  }
-  bool matchingIntfStatus(IntfId const& id) override {
-    return around({"matchingIntfStatus", __builtin_return_address(0)}, "",
-                  [&] { return ConfigSmBase::matchingIntfStatus(id); });
-  }
-  bool matchingEgressIntfStatus(IntfId const& id) override {
-    return around({"matchingEgressIntfStatus", __builtin_return_address(0)}, "",
-                  [&] { return ConfigSmBase::matchingEgressIntfStatus(id); });
-  }
-  void handleIntfStatus(IntfId const& id) override {
-    around({"handleIntfStatus", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleIntfStatus(id); });
-  }
-  void handleEthIntfStatus(IntfId const& id) override {
-    around({"handleEthIntfStatus", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleEthIntfStatus(id); });
-  }
-  void handleLagIntfStatus(IntfId const& id) override {
-    around({"handleLagIntfStatus", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleLagIntfStatus(id); });
-  }
-  void handleSubIntfStatus(IntfId const& id) override {
-    around({"handleSubIntfStatus", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleSubIntfStatus(id); });
-  }
-  void handleFlowTrackerIntfConfig(IntfId const& id) override {
-    around({"handleFlowTrackerIntfConfig(intf)", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(id); });
-  }
-  void handleFlowTrackerIntfConfig() override {
-    around({"handleFlowTrackerIntfConfig()", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(); });
-  }
-  void handleFlowTrackerEgressIntfConfig(IntfId const& id) override {
-    around({"handleFlowTrackerEgressIntfConfig(intf)", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(id); });
-  }
-  void handleFlowTrackerEgressIntfConfig() override {
-    around({"handleFlowTrackerEgressIntfConfig()", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(); });
-  }
-  void handleCapabilitiesSupported() override {
-    around({"handleCapabilitiesSupported", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleCapabilitiesSupported(); });
-  }
-  void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFt) override {
-    around({"initializeReservedGroups", __builtin_return_address(0)}, hwFt ? hwFt->name() : "",
-           [&] { ConfigSmBase::initializeReservedGroups(hwFt); });
-  }
-  void resetReservedGroup(std::uint32_t seqno, std::string fgName,
-                          Pellix::Ptr<HwFlowTracking::FtConfig> hwFt) override {
-    around({"resetReservedGroup", __builtin_return_address(0)}, hwFt ? hwFt->name() : "",
-           [&] { ConfigSmBase::resetReservedGroup(seqno, fgName, hwFt); });
-  }
-  void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFg) override {
-    auto const parent = hwFg ? hwFg->parent() : nullptr;
-    around({"addConfigFlowGroupParams", __builtin_return_address(0)}, parent ? parent->name() : "",
-           [&] { ConfigSmBase::addConfigFlowGroupParams(hwFg); });
-  }
-  void handleFtrConfig() override {
-    around({"handleFtrConfig", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFtrConfig(); });
-  }
-  void handleConfigEnabled() override {
-    around({"handleConfigEnabled", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleConfigEnabled(); });
-  }
-  void handleSwExport(std::string const& n, bool on) override {
-    around({"handleSwExport", __builtin_return_address(0)}, n,
-           [&] { ConfigSmBase::handleSwExport(n, on); });
-  }
-  void handleHwOffloadIpv4() override {
-    around({"handleHwOffloadIpv4", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleHwOffloadIpv4(); });
-  }
-  void handleHwOffloadIpv6() override {
-    around({"handleHwOffloadIpv6", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleHwOffloadIpv6(); });
-  }
-  void handleMinSamplesBeforeHwOffload() override {
-    around({"handleMinSamplesBeforeHwOffload", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleMinSamplesBeforeHwOffload(); });
-  }
-  void handleEncap(FlowTracking::EncapType e) override {
-    around({"handleEncap(encap)", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleEncap(e); });
-  }
-  void handleEncap() override {
-    around({"handleEncap()", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleEncap(); });
-  }
-  void handleFilter(FlowTracking::FilterType f) override {
-    around({"handleFilter(filter)", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFilter(f); });
-  }
-  void handleFilter() override {
-    around({"handleFilter()", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::handleFilter(); });
-  }
-  bool configEnabled() override {
-    return around({"configEnabled", __builtin_return_address(0)}, "",
-                  [&] { return ConfigSmBase::configEnabled(); });
-  }
-  std::string agentName() override {
-    return around({"agentName", __builtin_return_address(0)}, "",
-                  [&] { return ConfigSmBase::agentName(); });
-  }
-  void maybeLogFlushEntityRequest(AgentBase::CAgent* agent) override {
-    around({"maybeLogFlushEntityRequest", __builtin_return_address(0)}, "",
-           [&] { ConfigSmBase::maybeLogFlushEntityRequest(agent); });
-  }
-
- private:
-  template <class Body>
-  std::invoke_result_t<Body const&> around(Place const& p, std::string const& tracker,
-                                           Body const& body) {
-    if (onCall) onCall(p, tracker, false);
-    if constexpr (std::is_void_v<decltype(body())>) {
-      body();
-      if (onCall) onCall(p, tracker, true);
-    } else {
-      auto answer = body();
-      if (onCall) onCall(p, tracker, true);
-      return answer;
-    }
-  }
-};
-
-// Every operation above: a case fails when one is never reached.
-std::vector<std::string> const allOperations = {
-    "handleFlowTracker",
-    "matchingIntfStatus",
-    "matchingEgressIntfStatus",
-    "handleIntfStatus",
-    "handleEthIntfStatus",
-    "handleLagIntfStatus",
-    "handleSubIntfStatus",
-    "handleFlowTrackerIntfConfig(intf)",
-    "handleFlowTrackerIntfConfig()",
-    "handleFlowTrackerEgressIntfConfig(intf)",
-    "handleFlowTrackerEgressIntfConfig()",
-    "handleCapabilitiesSupported",
-    "initializeReservedGroups",
-    "resetReservedGroup",
-    "addConfigFlowGroupParams",
-    "handleFtrConfig",
-    "handleConfigEnabled",
-    "handleSwExport",
-    "handleHwOffloadIpv4",
-    "handleHwOffloadIpv6",
-    "handleMinSamplesBeforeHwOffload",
-    "handleEncap(encap)",
-    "handleEncap()",
-    "handleFilter(filter)",
-    "handleFilter()",
-    "configEnabled",
-    "agentName",
-    "maybeLogFlushEntityRequest",
 };
 
 IntfId intf(char const* name) { return IntfId(name); }
@@ -254,17 +84,7 @@ class Rig : public FlowTrackingTest::SwitchFixture {
   }
 
   void configure(std::string const& name, std::string const& exporter = "e") {
-    auto ft = tracker(name);
-    auto g = ft->fgConfigIs("g");
-    g->seqnoIs(5);
-    g->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
-    g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
-    g->encapTypeIs(FlowTracking::encapIpv4);
-    g->encapTypeIs(FlowTracking::encapVxlan);
-    ft->fgConfigIs("IPv4")->seqnoIs(1000);
-    std::string const host = "collector-" + name;
-    auto const x = ft->expConfigIs(exporter);
-    x->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
+    auto const x = populatedTracker(name, exporter)->expConfig(exporter);
     // Usable without an address: the exporter resolves at once, with no resolver running.
     x->useSflowCollectorConfigIs(true);
     x->exportFormatIs(FlowTracking::exportFormatSflow);
@@ -280,9 +100,9 @@ class Rig : public FlowTrackingTest::SwitchFixture {
   // A root over the switch, built but not started; the one before goes first.
   void build() {
     root = nullptr;
-    root = Zamo::create<EditingRoot>(config, status, agentDir, hwConfig, capabilities, ethDir,
-                                     lagDir, subDir, ipStatus, ip6Status, vrfStatus, allIntfDir,
-                                     scheduler, FlowTracking::FlowTrackingType(1));
+    root = Zamo::create<FlowTrackingTest::ReportingRoot>(
+        config, status, agentDir, hwConfig, capabilities, ethDir, lagDir, subDir, ipStatus,
+        ip6Status, vrfStatus, allIntfDir, scheduler, FlowTracking::FlowTrackingType(1));
     // No resolution runs here: the requests stay as the exporters leave them.
     root->namquestSm()->hasNotificationActiveIs(false);
   }
@@ -293,7 +113,7 @@ class Rig : public FlowTrackingTest::SwitchFixture {
   // Every way in which the state is not one that the configuration explains, one line each.
   std::vector<std::string> violations() const;
 
-  Pellix::Ptr<EditingRoot> root;
+  Pellix::Ptr<FlowTrackingTest::ReportingRoot> root;
   std::function<void()> nextQuery;  // an edit made from the next call of configEnabled()
 };
 
@@ -589,9 +409,12 @@ Outcome run(Step const& s, Case const* c = nullptr) {
   Outcome out;
   std::set<Place> reached;
   bool done = false;
-  r.root->onCall = [&](Place const& p, std::string const& tracker, bool after) {
+  r.root->onCall = [&](FlowTrackingTest::RootCall const& call) {
+    Place const p{call.operation, call.site};
+    bool const after = call.after;
+    std::string const& tracker = call.tracker;
     if (reached.insert(p).second) out.places.push_back(p);
-    if (r.nextQuery && p.op == "configEnabled" && !after) std::exchange(r.nextQuery, nullptr)();
+    if (r.nextQuery && p.op == "configEnabled/0" && !after) std::exchange(r.nextQuery, nullptr)();
     if (!c || done || after != c->after || p.op != c->place.op || p.site != c->place.site) return;
     done = true;
     c->edit->apply(r, tracker.empty() ? "t" : tracker);
@@ -638,8 +461,9 @@ TEST(EveryHookReached, ByTheSteps) {
   for (auto const& s : steps) {
     for (auto const& p : run(s).places) ops.insert(p.op);
   }
-  for (auto const& op : allOperations) EXPECT_TRUE(ops.count(op)) << op << " is never reached";
-  EXPECT_EQ(ops.size(), allOperations.size());
+  auto const& all = FlowTrackingTest::ReportingRoot::operations();
+  for (auto const& op : all) EXPECT_TRUE(ops.count(op)) << op << " is never reached";
+  EXPECT_EQ(ops.size(), all.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryHook, ::testing::ValuesIn(steps), [](auto const& info) {

@@ -70,30 +70,19 @@ class RemovingRoot : public FlowTracking::ConfigSmBase {
 
 class HookFixture : public FlowTrackingTest::SwitchFixture {
  protected:
-  // Trackers "t" and "u", each with the reserved group "IPv4", an exporter whose collector has
-  // a host name, a running interface ("Ethernet1" of "t", "Ethernet2" of "u") and an ordinary
-  // flow group with both access-list families and two encapsulations, which makes the hardware
-  // groups "g-IPv4", "g-VxlanIPv4" and "g-VxlanIPv6"; the configuration is still disabled.
+  // Trackers "t" and "u", each populated (see populatedTracker) and with a running interface
+  // ("Ethernet1" of "t", "Ethernet2" of "u"); the configuration is still disabled.
   HookFixture() {
     capabilities->flowGroupConfigSupportedIs(true);
     capabilities->maxExportersPerTrackerIs(4);
     capabilities->maxCollectorsPerExporterIs(4);
     for (auto const* name : {"t", "u"}) {
-      auto ft = tracker(name);
+      populatedTracker(name);
       Pakto::IntfId const intf(std::string(name) == "t" ? "Ethernet1" : "Ethernet2");
       auto const eth = ethDir->intfStatusIs(intf);
       eth->linkStatusIs(Interface::linkStatusUp);
       eth->forwardingModelIs(Interface::intfForwardingModelRouted);
       config->flowTrackerIntfConfigIs(intf, name, FlowTracking::sampleModeSampled);
-      auto g = ft->fgConfigIs("g");
-      g->seqnoIs(5);
-      g->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
-      g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
-      g->encapTypeIs(FlowTracking::encapIpv4);
-      g->encapTypeIs(FlowTracking::encapVxlan);
-      ft->fgConfigIs("IPv4")->seqnoIs(1000);
-      std::string const host = std::string("collector-") + name;
-      ft->expConfigIs("e")->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
     }
     root = Zamo::create<RemovingRoot>(config, status, agentDir, hwConfig, capabilities, ethDir,
                                       lagDir, subDir, ipStatus, ip6Status, vrfStatus, allIntfDir,

@@ -57,6 +57,24 @@ class SwitchFixture : public ::testing::Test {
     return config->flowTrackerConfigIs(name);
   }
 
+  // A tracker with an ordinary flow group "g" of both access-list families and two
+  // encapsulations (hardware groups "g-IPv4", "g-VxlanIPv4" and "g-VxlanIPv6"), the reserved
+  // group "IPv4" and an exporter whose collector has the host name "collector-<tracker>".
+  Pellix::Ptr<FlowTracking::FlowTrackerConfig> populatedTracker(std::string const& name,
+                                                                std::string const& exporter = "e") {
+    auto ft = tracker(name);
+    auto g = ft->fgConfigIs("g");
+    g->seqnoIs(5);
+    g->ipAccessListIs(FlowTracking::AccessList(1, "acl", Acl::aclTypeIpv4));
+    g->ip6AccessListIs(FlowTracking::AccessList(3, "acl6", Acl::aclTypeIpv6));
+    g->encapTypeIs(FlowTracking::encapIpv4);
+    g->encapTypeIs(FlowTracking::encapVxlan);
+    ft->fgConfigIs("IPv4")->seqnoIs(1000);
+    std::string const host = "collector-" + name;
+    ft->expConfigIs(exporter)->collectorHostAndPortIs(host, Pakto::HostAndPort(host, 2055));
+    return ft;
+  }
+
   std::vector<std::string> hwTrackers() const {
     std::vector<std::string> names;
     hwConfig->hwFtConfigAll().keysInto(names);

@@ -20,6 +20,7 @@
 
 #include "platform/entity/PtrInterface.h"
 #include "tests/support/FlowTrackerFixture.h"
+#include "tests/support/ReportingRoot.h"
 #include "tests/system/Checks.h"
 
 namespace {
@@ -745,7 +746,7 @@ void simulate(RunPlan const& plan, Figures& fig) {
     tally.ran = plan.steps;
     // Long enough a run reaches every operation of the root.
     if (plan.steps >= 5000) {
-      for (auto const& op : Switch::rootOperations())
+      for (auto const& op : FlowTrackingTest::ReportingRoot::operations())
         EXPECT_NE(sw.operationCalls[op], 0u)
             << "seed " << plan.seed << ": " << op << " never called";
     }
@@ -797,7 +798,7 @@ TEST(SimulationRoot, OverridesEveryVirtualOperation) {
     auto const n = none ? 0 : 1 + std::count(params.begin(), params.end(), ',');
     declared.insert((*it)[1].str() + "/" + std::to_string(n));
   }
-  auto const& table = Switch::rootOperations();
+  auto const& table = FlowTrackingTest::ReportingRoot::operations();
   std::set<std::string> const overridden(table.begin(), table.end());
   EXPECT_EQ(overridden.size(), table.size()) << "an operation is twice in the table";
   EXPECT_EQ(declared, overridden);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <type_traits>
+#include <string_view>
 
 #include "platform/resolver/NamquestSm.h"
 #include "platform/resolver/ResolutionRecord.h"
+#include "tests/support/ReportingRoot.h"
 
 namespace FlowTrackingSim {
 
@@ -34,161 +35,6 @@ void syncIntfDir(Dir& dir, std::string const& name, Intf const* i) {
   }
   syncLink(*dir.intfStatusIs(id), *i);
 }
-
-// The agent's root: every virtual operation of the base tells the switch before and after it
-// does what the base does, so that the switch may change the configuration on either side. The
-// tracker it passes is the one the operation is called for: by name, by the hardware tracker, or
-// by the binding of the interface; empty where there is none.
-class AgentRoot : public FlowTracking::ConfigSmBase {
- public:
-  template <class... A>
-  explicit AgentRoot(Switch* sw, A const&... inputs) : ConfigSmBase(inputs...), sw_(sw) {}
-
- private:
-  // Tells the switch, runs the base, tells the switch again; a query answers what the base said,
-  // whatever the second call changed.
-  template <class F>
-  auto around(char const* operation, std::string const& tracker, F const& base) {
-    ++sw_->operationCalls[operation];
-    hook(operation, " before", tracker);
-    if constexpr (std::is_void_v<decltype(base())>) {
-      base();
-      hook(operation, " after", tracker);
-    } else {
-      auto r = base();
-      hook(operation, " after", tracker);
-      return r;
-    }
-  }
-  void hook(char const* operation, char const* side, std::string const& tracker) {
-    if (sw_->onHook) sw_->onHook(std::string(operation) + side, tracker);
-  }
-  // The tracker an interface is bound to in the configuration: in one direction, or ingress
-  // before egress.
-  std::string bound(Pakto::IntfId const& id, bool egress) const {
-    auto const& c = *sw_->config;
-    auto b = egress ? c.flowTrackerEgressIntfConfig(id) : c.flowTrackerIntfConfig(id);
-    return b ? b->ftName() : std::string();
-  }
-  std::string bound(Pakto::IntfId const& id) const {
-    auto const in = bound(id, false);
-    return in.empty() ? bound(id, true) : in;
-  }
-
- public:
-  void handleFlowTracker(std::string const& ftName) override {
-    around("handleFlowTracker/1", ftName, [&] { ConfigSmBase::handleFlowTracker(ftName); });
-  }
-  bool matchingIntfStatus(Pakto::IntfId const& intfId) override {
-    return around("matchingIntfStatus/1", bound(intfId, false),
-                  [&] { return ConfigSmBase::matchingIntfStatus(intfId); });
-  }
-  bool matchingEgressIntfStatus(Pakto::IntfId const& intfId) override {
-    return around("matchingEgressIntfStatus/1", bound(intfId, true),
-                  [&] { return ConfigSmBase::matchingEgressIntfStatus(intfId); });
-  }
-  void handleIntfStatus(Pakto::IntfId const& intfId) override {
-    around("handleIntfStatus/1", bound(intfId), [&] { ConfigSmBase::handleIntfStatus(intfId); });
-  }
-  void handleEthIntfStatus(Pakto::IntfId const& intfId) override {
-    around("handleEthIntfStatus/1", bound(intfId),
-           [&] { ConfigSmBase::handleEthIntfStatus(intfId); });
-  }
-  void handleLagIntfStatus(Pakto::IntfId const& intfId) override {
-    around("handleLagIntfStatus/1", bound(intfId),
-           [&] { ConfigSmBase::handleLagIntfStatus(intfId); });
-  }
-  void handleSubIntfStatus(Pakto::IntfId const& intfId) override {
-    around("handleSubIntfStatus/1", bound(intfId),
-           [&] { ConfigSmBase::handleSubIntfStatus(intfId); });
-  }
-  void handleFlowTrackerIntfConfig(Pakto::IntfId const& intfId) override {
-    around("handleFlowTrackerIntfConfig/1", bound(intfId, false),
-           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(intfId); });
-  }
-  void handleFlowTrackerIntfConfig() override {
-    around("handleFlowTrackerIntfConfig/0", {},
-           [&] { ConfigSmBase::handleFlowTrackerIntfConfig(); });
-  }
-  void handleFlowTrackerEgressIntfConfig(Pakto::IntfId const& intfId) override {
-    around("handleFlowTrackerEgressIntfConfig/1", bound(intfId, true),
-           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(intfId); });
-  }
-  void handleFlowTrackerEgressIntfConfig() override {
-    around("handleFlowTrackerEgressIntfConfig/0", {},
-           [&] { ConfigSmBase::handleFlowTrackerEgressIntfConfig(); });
-  }
-  void handleCapabilitiesSupported() override {
-    around("handleCapabilitiesSupported/0", {},
-           [&] { ConfigSmBase::handleCapabilitiesSupported(); });
-  }
-  void initializeReservedGroups(Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
-    std::string const tracker = hwFtConfig ? hwFtConfig->name() : "";
-    around("initializeReservedGroups/1", tracker,
-           [&] { ConfigSmBase::initializeReservedGroups(hwFtConfig); });
-  }
-  void resetReservedGroup(std::uint32_t seqno, std::string fgName,
-                          Pellix::Ptr<HwFlowTracking::FtConfig> hwFtConfig) override {
-    std::string const tracker = hwFtConfig ? hwFtConfig->name() : "";
-    around("resetReservedGroup/3", tracker,
-           [&] { ConfigSmBase::resetReservedGroup(seqno, fgName, hwFtConfig); });
-  }
-  void addConfigFlowGroupParams(Pellix::Ptr<HwFlowTracking::FgConfig> hwFgConfig) override {
-    // The hardware flow group belongs to its tracker's hardware entry.
-    std::string const tracker =
-        hwFgConfig && hwFgConfig->parent() ? hwFgConfig->parent()->name() : "";
-    around("addConfigFlowGroupParams/1", tracker,
-           [&] { ConfigSmBase::addConfigFlowGroupParams(hwFgConfig); });
-  }
-  void handleFtrConfig() override {
-    around("handleFtrConfig/0", {}, [&] {
-      ++sw_->globalPasses;
-      ConfigSmBase::handleFtrConfig();
-    });
-  }
-  void handleConfigEnabled() override {
-    around("handleConfigEnabled/0", {}, [&] { ConfigSmBase::handleConfigEnabled(); });
-  }
-  void handleSwExport(std::string const& ftName, bool swExport) override {
-    around("handleSwExport/2", ftName, [&] { ConfigSmBase::handleSwExport(ftName, swExport); });
-  }
-  void handleHwOffloadIpv4() override {
-    around("handleHwOffloadIpv4/0", {}, [&] { ConfigSmBase::handleHwOffloadIpv4(); });
-  }
-  void handleHwOffloadIpv6() override {
-    around("handleHwOffloadIpv6/0", {}, [&] { ConfigSmBase::handleHwOffloadIpv6(); });
-  }
-  void handleMinSamplesBeforeHwOffload() override {
-    around("handleMinSamplesBeforeHwOffload/0", {},
-           [&] { ConfigSmBase::handleMinSamplesBeforeHwOffload(); });
-  }
-  void handleEncap(FlowTracking::EncapType encap) override {
-    around("handleEncap/1", {}, [&] { ConfigSmBase::handleEncap(encap); });
-  }
-  void handleEncap() override {
-    around("handleEncap/0", {}, [&] { ConfigSmBase::handleEncap(); });
-  }
-  void handleFilter(FlowTracking::FilterType filter) override {
-    around("handleFilter/1", {}, [&] { ConfigSmBase::handleFilter(filter); });
-  }
-  void handleFilter() override {
-    around("handleFilter/0", {}, [&] { ConfigSmBase::handleFilter(); });
-  }
-  // The queries: the tracker they are asked for is not known here, so the switch picks one.
-  bool configEnabled() override {
-    return around("configEnabled/0", {}, [&] { return ConfigSmBase::configEnabled(); });
-  }
-  std::string agentName() override {
-    return around("agentName/0", {}, [&] { return ConfigSmBase::agentName(); });
-  }
-  void maybeLogFlushEntityRequest(AgentBase::CAgent* agent) override {
-    around("maybeLogFlushEntityRequest/1", {},
-           [&] { ConfigSmBase::maybeLogFlushEntityRequest(agent); });
-  }
-
- private:
-  Switch* sw_;
-};
 
 // The agent's input machine, which builds the agent's root.
 class AgentInput : public FlowTracking::ConfigInputSmBase {
@@ -252,16 +98,22 @@ bool Switch::drain() { return scheduler_->drain(1000000); }
 
 Pellix::Ptr<FlowTracking::ConfigSmBase> Switch::makeRoot(
     Pellix::Ptr<FlowTracking::Config const> config) {
-  return Zamo::create<AgentRoot>(this, config, status, agentDir_, hwConfig,
-                                 Pellix::Ptr<HwFlowTracking::Capabilities const>(capabilities),
-                                 Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const>(ethDir_),
-                                 Pellix::Ptr<Interface::EthLagIntfStatusDir const>(lagDir_),
-                                 Pellix::Ptr<Interface::SubIntfStatusDir const>(subDir_),
-                                 Pellix::Ptr<Ip::Status const>(ipStatus_),
-                                 Pellix::Ptr<Ip6::Status const>(ip6Status_),
-                                 Pellix::Ptr<Ip::AllVrfStatusLocal const>(vrfStatus),
-                                 Pellix::Ptr<Interface::AllIntfStatusDir const>(allIntfDir_),
-                                 scheduler_, FlowTracking::FlowTrackingType(1));
+  auto root = Zamo::create<FlowTrackingTest::ReportingRoot>(
+      config, status, agentDir_, hwConfig,
+      Pellix::Ptr<HwFlowTracking::Capabilities const>(capabilities),
+      Pellix::Ptr<Interface::AllEthPhyIntfStatusDir const>(ethDir_),
+      Pellix::Ptr<Interface::EthLagIntfStatusDir const>(lagDir_),
+      Pellix::Ptr<Interface::SubIntfStatusDir const>(subDir_),
+      Pellix::Ptr<Ip::Status const>(ipStatus_), Pellix::Ptr<Ip6::Status const>(ip6Status_),
+      Pellix::Ptr<Ip::AllVrfStatusLocal const>(vrfStatus),
+      Pellix::Ptr<Interface::AllIntfStatusDir const>(allIntfDir_), scheduler_,
+      FlowTracking::FlowTrackingType(1));
+  root->onCall = [this](FlowTrackingTest::RootCall const& c) {
+    if (!c.after) ++operationCalls[c.operation];
+    if (onHook) onHook(std::string(c.operation) + (c.after ? " after" : " before"), c.tracker);
+    if (!c.after && std::string_view(c.operation) == "handleFtrConfig/0") ++globalPasses;
+  };
+  return root;
 }
 
 void Switch::build() {
@@ -288,38 +140,6 @@ void Switch::build() {
 void Switch::startUp(Model const& m) {
   root_->handleStartup();
   syncAnswers(m);
-}
-
-std::vector<std::string> const& Switch::rootOperations() {
-  static std::vector<std::string> const all{"handleFlowTracker/1",
-                                            "matchingIntfStatus/1",
-                                            "matchingEgressIntfStatus/1",
-                                            "handleIntfStatus/1",
-                                            "handleEthIntfStatus/1",
-                                            "handleLagIntfStatus/1",
-                                            "handleSubIntfStatus/1",
-                                            "handleFlowTrackerIntfConfig/1",
-                                            "handleFlowTrackerIntfConfig/0",
-                                            "handleFlowTrackerEgressIntfConfig/1",
-                                            "handleFlowTrackerEgressIntfConfig/0",
-                                            "handleCapabilitiesSupported/0",
-                                            "initializeReservedGroups/1",
-                                            "resetReservedGroup/3",
-                                            "addConfigFlowGroupParams/1",
-                                            "handleFtrConfig/0",
-                                            "handleConfigEnabled/0",
-                                            "handleSwExport/2",
-                                            "handleHwOffloadIpv4/0",
-                                            "handleHwOffloadIpv6/0",
-                                            "handleMinSamplesBeforeHwOffload/0",
-                                            "handleEncap/1",
-                                            "handleEncap/0",
-                                            "handleFilter/1",
-                                            "handleFilter/0",
-                                            "configEnabled/0",
-                                            "agentName/0",
-                                            "maybeLogFlushEntityRequest/1"};
-  return all;
 }
 
 void Switch::stop(bool shutdown) {

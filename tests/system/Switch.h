@@ -57,14 +57,12 @@ class Switch {
     return std::exchange(served_, {});
   }
 
-  // The agent's input machine builds this root: a derived root that overrides every virtual
-  // operation of the base (`rootOperations`, by name and number of arguments) and calls `onHook`
-  // before and after the base's work, with the operation and the side ("configEnabled/0 after")
-  // and the tracker it is called for (empty where there is none); `onHook` may change the
-  // configuration there and then.
+  // The agent's input machine builds this root: a reporting root (tests/support/ReportingRoot.h)
+  // that calls `onHook` before and after the base's work of every virtual operation, with the
+  // operation and the side ("configEnabled/0 after") and the tracker it is called for (empty
+  // where there is none); `onHook` may change the configuration there and then.
   Pellix::Ptr<FlowTracking::ConfigSmBase> makeRoot(Pellix::Ptr<FlowTracking::Config const> config);
   std::function<void(std::string const& hook, std::string const& tracker)> onHook;
-  static std::vector<std::string> const& rootOperations();
   // How often the library called each operation of the root, and how many global passes began.
   std::map<std::string, std::uint64_t> operationCalls;
   std::uint64_t globalPasses = 0;
