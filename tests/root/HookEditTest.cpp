@@ -455,6 +455,30 @@ TEST_P(EveryHook, EditsLeaveAnExplainedState) {
   RecordProperty("cases", int(cases));
 }
 
+// A query is asked again while its call lets a change arrive; an agent that changes the
+// configuration at every call still gets an answer, the one of the eighth call.
+TEST(SettledQuery, IsAskedAgainAFewTimesAtMost) {
+  Rig r;
+  enabled(r);
+  r.settle();
+  int calls = 0;
+  bool changing = false;
+  r.root->onCall = [&](FlowTrackingTest::RootCall const& call) {
+    if (std::string(call.operation) != "configEnabled/0" || call.after) return;
+    ++calls;
+    if (changing) r.config->hwOffloadIpv4Is(!r.config->hwOffloadIpv4());
+  };
+  r.config->sampleRateIs(5000);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(r.hwConfig->sampleRate(), 5000u);
+  calls = 0;
+  changing = true;
+  r.config->sampleRateIs(6000);
+  r.root->onCall = nullptr;
+  EXPECT_EQ(calls, 8);
+  EXPECT_EQ(r.hwConfig->sampleRate(), 6000u);
+}
+
 // The steps reach every operation.
 TEST(EveryHookReached, ByTheSteps) {
   std::set<std::string> ops;
